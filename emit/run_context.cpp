@@ -1,0 +1,11 @@
+#include "emit/run_context.h"
+
+namespace defgen {
+
+BuildSettings defgenSettings() { return BuildSettings{"*", LoaderLocation::BesideExecutable}; }
+
+BuildSettings defgenResSettings() {
+  return BuildSettings{"[^{0123456789}]*", LoaderLocation::ResSubdirectory};
+}
+
+}  // namespace defgen

@@ -1,0 +1,32 @@
+#pragma once
+// The workbook schema that the header pass builds and every emitter reads.
+// Lists are indexed by sheet number minus 1, or by column number minus 1.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace defgen {
+
+// One filter mark met in a sheet: the styled field name and its value type
+// ("int32", "float32" or "string").
+struct FilterEntry {
+  std::string key;
+  std::string type;
+};
+
+struct WorkbookSchema {
+  std::vector<std::string> names;               // styled sheet names; "" for a notes sheet
+  std::vector<std::vector<std::string>> keys;   // styled field names; "" for an unnamed column
+  std::vector<std::vector<std::string>> types;  // type texts of every column
+  std::vector<int32_t> uniqs;                   // 1-based unique column per sheet; 0 for none
+  std::vector<int64_t> shref;                   // main sheet: referenced sheet number per column
+  // Per sheet, the filter entries in the order the header pass met them
+  // (flt_keys and flt_types side by side); a const column with several filter
+  // lines gives several equal entries.
+  std::vector<std::vector<FilterEntry>> filters;
+};
+
+// The sheet name that marks a notes sheet.
+inline constexpr const char* kNotesSheetName = "注释页";
+
+}  // namespace defgen

@@ -1,0 +1,71 @@
+#include "tests/support/workbook_writer.h"
+
+#include <xlsxwriter.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace defgen::test {
+
+void writeWorkbook(const std::string& path, const std::vector<SheetSpec>& sheets) {
+  lxw_workbook* wb = workbook_new(path.c_str());
+  if (wb == nullptr) {
+    std::fprintf(stderr, "cannot create workbook %s\n", path.c_str());
+    std::abort();
+  }
+  for (const SheetSpec& spec : sheets) {
+    lxw_worksheet* ws = workbook_add_worksheet(wb, spec.name.c_str());
+    if (ws == nullptr) {
+      std::fprintf(stderr, "cannot add sheet %s to %s\n", spec.name.c_str(), path.c_str());
+      std::abort();
+    }
+    if (spec.hidden) worksheet_hide(ws);
+    for (size_t r = 0; r < spec.rows.size(); ++r) {
+      for (size_t c = 0; c < spec.rows[r].size(); ++c) {
+        const std::string& text = spec.rows[r][c];
+        if (text.empty()) continue;
+        if (text.rfind("#n:", 0) == 0) {
+          worksheet_write_number(ws, lxw_row_t(r), lxw_col_t(c), std::strtod(text.c_str() + 3, nullptr), nullptr);
+        } else {
+          worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), text.c_str(), nullptr);
+        }
+      }
+    }
+  }
+  if (workbook_close(wb) != LXW_NO_ERROR) {
+    std::fprintf(stderr, "cannot write workbook %s\n", path.c_str());
+    std::abort();
+  }
+}
+
+std::string makeTempDir() {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "defgen-test-XXXXXX").string();
+  if (mkdtemp(tmpl.data()) == nullptr) {
+    std::perror("mkdtemp");
+    std::abort();
+  }
+  return tmpl;
+}
+
+void writeText(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+  if (!out) {
+    std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    std::abort();
+  }
+}
+
+std::string readText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+bool fileExists(const std::string& path) { return std::filesystem::exists(path); }
+
+}  // namespace defgen::test

@@ -1,0 +1,31 @@
+#pragma once
+// Writes small test workbooks with libxlsxwriter (shared strings, as Excel
+// writes them).
+#include <string>
+#include <vector>
+
+namespace defgen::test {
+
+struct SheetSpec {
+  std::string name;
+  // Rows from row 1; an empty text leaves the cell unwritten. A text that
+  // starts with "#n:" is written as the number that follows ("#n:3.5").
+  std::vector<std::vector<std::string>> rows;
+  bool hidden = false;
+};
+
+// Aborts the test program on failure.
+void writeWorkbook(const std::string& path, const std::vector<SheetSpec>& sheets);
+
+// A fresh empty directory under the system's temporary directory.
+std::string makeTempDir();
+
+// Writes a whole file; aborts on failure.
+void writeText(const std::string& path, const std::string& text);
+
+// Reads a whole file; empty when it cannot be read.
+std::string readText(const std::string& path);
+
+bool fileExists(const std::string& path);
+
+}  // namespace defgen::test

@@ -1,0 +1,52 @@
+#include "tool/main/driver.h"
+
+#include <cstdio>
+
+#include "base/platform.h"
+#include "emit/common/common_file.h"
+#include "emit/table/transfer.h"
+#include "tool/walk/walk.h"
+
+namespace defgen {
+
+std::string inputDirectory(const char* argument) {
+  std::string dir;
+  if (argument != nullptr)
+    for (const char* p = argument; *p; ++p)
+      if (*p != ' ') dir.push_back(*p);
+  if (dir.empty()) return "./";
+  if (dir.back() != '/' && dir.back() != '\\') dir.push_back('/');
+  return dir;
+}
+
+Error runGeneration(RunContext& ctx, const std::string& dir) {
+  if (Error e = platform::makeDirectory(dir + "def")) return e;
+  const std::string dst = dir + "def/";
+  common::genRegexpAndLoad1(ctx.buf_int);
+  auto transfer = [&ctx](const std::string& sf, const std::string& df) { return table::transfer(ctx, sf, df); };
+  if (Error e = walk::walk(dir, dst, ctx.settings.entry_pattern, transfer)) return e;
+  return common::genRegexpAndLoad2(ctx.buf_int, dst + "common.go");
+}
+
+std::string finalLine(const Error& outcome) {
+  if (outcome) return "\x1b[31m" + *outcome + "\x1b[0m\n";
+  return "\x1b[32mSuccessful completed !\x1b[0m\n";
+}
+
+int runProgram(int argc, char** argv, const BuildSettings& settings) {
+  // Held before anything is printed, so that a termination signal sent as
+  // soon as the final line shows is never lost.
+  platform::holdTermination();
+  platform::enableConsoleColour();
+
+  RunContext ctx(settings);
+  Error outcome = runGeneration(ctx, inputDirectory(argc > 1 ? argv[1] : nullptr));
+  std::string line = finalLine(outcome);
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fflush(stdout);
+
+  platform::waitForTermination();
+  return 0;
+}
+
+}  // namespace defgen
