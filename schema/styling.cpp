@@ -1,7 +1,50 @@
 #include "schema/styling.h"
+
+#include <re2/re2.h>
+
 namespace defgen {
-std::string camelStyleName(std::string_view name) { return std::string(name); }
-std::string camelStyleConst(std::string_view data) { return std::string(data); }
-bool passesNameTest(std::string_view) { return true; }
-bool holdsConstDefinition(std::string_view) { return true; }
+
+namespace {
+
+// Appends `part` with a leading lowercase ASCII letter turned into its capital.
+void appendCapitalised(std::string& out, std::string_view part) {
+  if (part.empty()) return;
+  char first = part.front();
+  out.push_back(first >= 'a' && first <= 'z' ? char(first - 32) : first);
+  out.append(part.substr(1));
 }
+
+}  // namespace
+
+std::string camelStyleName(std::string_view name) {
+  std::string styled;
+  styled.reserve(name.size());
+  size_t start = 0;
+  while (true) {
+    size_t underscore = name.find('_', start);
+    appendCapitalised(styled, name.substr(start, underscore - start));
+    if (underscore == std::string_view::npos) return styled;
+    start = underscore + 1;
+  }
+}
+
+std::string camelStyleConst(std::string_view data) {
+  // Only the text before the first blank is the constant's name; a blank in
+  // first place leaves no name to cut off, so the whole line is styled.
+  size_t blank = data.find(' ');
+  if (blank == std::string_view::npos || blank == 0) return camelStyleName(data);
+  return camelStyleName(data.substr(0, blank)) + std::string(data.substr(blank));
+}
+
+bool passesNameTest(std::string_view name) {
+  static const RE2 kNamePattern(R"([a-z][a-z0-9\-]*)");
+  return RE2::PartialMatch(name, kNamePattern);
+}
+
+bool holdsConstDefinition(std::string_view line) {
+  static const RE2 kConstDefinition(
+      R"([a-zA-Z]\w*\s*=\s*(?:\d+|\d+<<\d+|\d+(?:[\|\+\-\^]\d+)+)(?:\s*\/\/.+)?)");
+  return RE2::PartialMatch(line, kConstDefinition);
+}
+
+}  // namespace defgen
