@@ -21,7 +21,7 @@ std::string fileName(const std::string& path) {
 Error claimRegistryKey(RunContext& ctx, const std::string& sf, const std::string& key) {
   auto [it, fresh] = ctx.registered.emplace(key, sf);
   if (fresh) return std::nullopt;
-  return "配置文件重名，注册表中只能有一个" + key + "，在文件" + it->second + "与文件" + sf;
+  return "配置文件重名，注册表中的文件名必须唯一，在文件" + it->second + "与文件" + sf + "，文件名为：\"" + key + "\"";
 }
 
 // Used when a table decodes json but has no filter column, so that the json

@@ -1,0 +1,196 @@
+#pragma once
+// The tail of def/common.go: the registry's closing and the functions through
+// which a server reloads its tables and fetches changed workbooks.
+#include <string_view>
+
+namespace defgen::common {
+
+inline constexpr std::string_view kRegistryClose =
+    "\t}\r\n"
+    "}\r\n";
+
+inline constexpr std::string_view kLoadAll =
+    "\n"
+    "func LoadAll() []string {\n"
+    "\tmsgs := []string{}\n"
+    "\tfor _, fns := range func_map {\n"
+    "\t\tif msg := fns[0](\"\"); msg != \"\" {\n"
+    "\t\t\tmsgs = append(msgs, msg)\n"
+    "\t\t}\n"
+    "\t}\n"
+    "\treturn msgs\n"
+    "}\n";
+
+inline constexpr std::string_view kLoadFile =
+    "\n"
+    "func LoadFile(file string) string {\n"
+    "\tif fns, ok := func_map[filepath.Base(file)]; ok {\n"
+    "\t\treturn fns[0](file)\n"
+    "\t}\n"
+    "\treturn \"这是一个新的配置文件，无法热加载！\"\n"
+    "}\n";
+
+inline constexpr std::string_view kLoadDiff =
+    "\n"
+    "func LoadDiff() {\n"
+    "\tdir, err := getCurrentPath()\n"
+    "\tif err != nil {\n"
+    "\t\treturn\n"
+    "\t}\n"
+    "\tconfig := LoadHttpConfig(dir)\n"
+    "\tif config == nil {\n"
+    "\t\treturn\n"
+    "\t}\n"
+    "\tlist, _ := GetFiles(dir)\n"
+    "\t// Two minutes per download, request and body together; Timeout counts nanoseconds.\n"
+    "\tclient := &http.Client{Timeout: 2 * 60 * 1000 * 1000 * 1000}\n"
+    "\tfor _, u := range list {\n"
+    "\t\t// A plain file name only, so that nothing is written outside res.\n"
+    "\t\tif u == nil || u.Name == \"\" || u.Name == \".\" || u.Name == \"..\" || strings.ContainsAny(u.Name, \"/\\\\\") {\n"
+    "\t\t\tcontinue\n"
+    "\t\t}\n"
+    "\t\tfunc() {\n"
+    "\t\t\tresp, err := client.Get(config.Http + u.Path + u.Name)\n"
+    "\t\t\tif err != nil {\n"
+    "\t\t\t\treturn\n"
+    "\t\t\t}\n"
+    "\t\t\tdefer resp.Body.Close()\n"
+    "\t\t\tif resp.StatusCode != http.StatusOK {\n"
+    "\t\t\t\treturn\n"
+    "\t\t\t}\n"
+    "\t\t\tfile := dir + \"/res/\" + u.Name\n"
+    "\t\t\tif ok, _ := PathExists(file); !ok {\n"
+    "\t\t\t\tfmt.Println(\"文件不存在 \", u.Name)\n"
+    "\t\t\t\treturn\n"
+    "\t\t\t}\n"
+    "\t\t\tif u.Md5 == GetMd5(file) {\n"
+    "\t\t\t\tfmt.Println(\"md5一致 \", u.Name)\n"
+    "\t\t\t\treturn\n"
+    "\t\t\t}\n"
+    "\t\t\t// The download goes to a file beside the workbook and replaces it\n"
+    "\t\t\t// only when complete: a failed update leaves the old workbook whole.\n"
+    "\t\t\ttmp, err := ioutil.TempFile(filepath.Dir(file), \".\"+u.Name+\".*.tmp\")\n"
+    "\t\t\tif err != nil {\n"
+    "\t\t\t\tfmt.Println(\"创建新文件失败 \", u.Name)\n"
+    "\t\t\t\treturn\n"
+    "\t\t\t}\n"
+    "\t\t\tif info, err := os.Stat(file); err == nil {\n"
+    "\t\t\t\ttmp.Chmod(info.Mode().Perm())\n"
+    "\t\t\t}\n"
+    "\t\t\tn, err := io.Copy(tmp, resp.Body)\n"
+    "\t\t\tif err == nil && resp.ContentLength >= 0 && n != resp.ContentLength {\n"
+    "\t\t\t\terr = io.ErrUnexpectedEOF\n"
+    "\t\t\t}\n"
+    "\t\t\tif err == nil {\n"
+    "\t\t\t\terr = tmp.Sync()\n"
+    "\t\t\t}\n"
+    "\t\t\tif cerr := tmp.Close(); err == nil {\n"
+    "\t\t\t\terr = cerr\n"
+    "\t\t\t}\n"
+    "\t\t\tif err != nil {\n"
+    "\t\t\t\tos.Remove(tmp.Name())\n"
+    "\t\t\t\tfmt.Println(\"创建新文件失败 \", u.Name)\n"
+    "\t\t\t\treturn\n"
+    "\t\t\t}\n"
+    "\t\t\tif err := os.Rename(tmp.Name(), file); err != nil {\n"
+    "\t\t\t\tos.Remove(tmp.Name())\n"
+    "\t\t\t\tfmt.Println(\"删除失败 \", u.Name)\n"
+    "\t\t\t\treturn\n"
+    "\t\t\t}\n"
+    "\t\t\tfmt.Printf(\"开始更新 %s\", u.Name)\n"
+    "\t\t\tLoadFile(file)\n"
+    "\t\t\tSetMd5(file, u.Md5)\n"
+    "\t\t}()\n"
+    "\t}\n"
+    "}\n";
+
+inline constexpr std::string_view kGetCurrentPath =
+    "\n"
+    "func getCurrentPath() (string, error) {\n"
+    "\tfile, err := exec.LookPath(os.Args[0])\n"
+    "\tif err != nil {\n"
+    "\t\treturn \"\", err\n"
+    "\t}\n"
+    "\tpath, err := filepath.Abs(file)\n"
+    "\tif err != nil {\n"
+    "\t\treturn \"\", err\n"
+    "\t}\n"
+    "\ti := strings.LastIndex(path, \"/\")\n"
+    "\tif i < 0 {\n"
+    "\t\ti = strings.LastIndex(path, \"\\\\\")\n"
+    "\t}\n"
+    "\tif i < 0 {\n"
+    "\t\treturn \"\", errors.New(\"\")\n"
+    "\t}\n"
+    "\treturn path[:i+1], nil\n"
+    "}\n";
+
+inline constexpr std::string_view kPathExists =
+    "\n"
+    "func PathExists(path string) (bool, error) {\n"
+    "\t_, err := os.Stat(path)\n"
+    "\tif err == nil {\n"
+    "\t\treturn true, nil\n"
+    "\t}\n"
+    "\tif os.IsNotExist(err) {\n"
+    "\t\treturn false, nil\n"
+    "\t}\n"
+    "\treturn false, err\n"
+    "}\n";
+
+inline constexpr std::string_view kDelFile =
+    "\n"
+    "func DelFile(file string) error {\n"
+    "\terr := os.Remove(file)\n"
+    "\tif err != nil {\n"
+    "\t\tfmt.Printf(\"file remove Error:%s\", err)\n"
+    "\t\treturn err\n"
+    "\t}\n"
+    "\tfmt.Print(\"file remove OK!\")\n"
+    "\treturn nil\n"
+    "}\n";
+
+inline constexpr std::string_view kLoadHttpConfig =
+    "\n"
+    "func LoadHttpConfig(dir string) *HttpConfig {\n"
+    "\tdata, err := ioutil.ReadFile(filepath.Join(dir, \"res\", \"http.json\"))\n"
+    "\tif err != nil {\n"
+    "\t\treturn nil\n"
+    "\t}\n"
+    "\tvar config *HttpConfig\n"
+    "\tif err := json.Unmarshal(data, &config); err != nil {\n"
+    "\t\treturn nil\n"
+    "\t}\n"
+    "\treturn config\n"
+    "}\n";
+
+inline constexpr std::string_view kGetFiles =
+    "\n"
+    "func GetFiles(dir string) ([]*Update, error) {\n"
+    "\tdata, err := ioutil.ReadFile(filepath.Join(dir, \"res\", \"updatelist.json\"))\n"
+    "\tif err != nil {\n"
+    "\t\treturn nil, err\n"
+    "\t}\n"
+    "\tvar list []*Update\n"
+    "\tjson.Unmarshal(data, &list)\n"
+    "\treturn list, nil\n"
+    "}\n";
+
+inline constexpr std::string_view kSetMd5 =
+    "\n"
+    "func SetMd5(file string, md5 string) {\n"
+    "\tif fns, ok := func_map[filepath.Base(file)]; ok {\n"
+    "\t\tfns[1](md5)\n"
+    "\t}\n"
+    "}\n";
+
+inline constexpr std::string_view kGetMd5 =
+    "\n"
+    "func GetMd5(file string) string {\n"
+    "\tif fns, ok := func_map[filepath.Base(file)]; ok {\n"
+    "\t\treturn fns[2](\"\")\n"
+    "\t}\n"
+    "\treturn \"\"\n"
+    "}\n";
+
+}  // namespace defgen::common
