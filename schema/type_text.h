@@ -1,5 +1,6 @@
 #pragma once
 // The column type grammar: comma parts and the base type of a type text.
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +14,25 @@ std::string_view baseType(std::string_view type_text);
 
 // The first comma part (the whole text when it has no comma).
 std::string_view firstCommaPart(std::string_view type_text);
+
+// One of the nine base types: int, bool, float, string, const, unique, json,
+// sheet, referer.
+bool isKnownBaseType(std::string_view base);
+
+// The json type name <T> of a type text "json,<T>" (exactly two comma parts);
+// empty for every other type text.
+std::string_view jsonTypeName(std::string_view type_text);
+
+// The hot function takes a json column's element type as its type name
+// without its last six bytes (Rewards_Json gives Reward): a main-sheet json
+// type name needs at least that many.
+inline constexpr size_t kJsonTypeSuffixBytes = 6;
+
+// The Go type of a record field of a named column: int32, bool, float32,
+// string, the json type name (the second comma part, unchanged) for a json
+// column, or "*<F>" for a sheet or referer column. Empty for a base type
+// outside the nine.
+std::string goFieldType(std::string_view F, std::string_view type_text);
 
 // Removes every leading and trailing character of `set`.
 std::string_view trimSet(std::string_view text, std::string_view set);

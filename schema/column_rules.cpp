@@ -1,0 +1,88 @@
+#include "schema/column_rules.h"
+
+#include <charconv>
+#include <optional>
+
+#include "emit/table/declarations.h"
+#include "schema/header_messages.h"
+#include "schema/styling.h"
+#include "schema/type_text.h"
+
+namespace defgen {
+
+namespace {
+
+constexpr std::string_view kCellTrim = " \t\r\n";
+constexpr std::string_view kConstLineTrim = " \t\r";
+constexpr std::string_view kFilterMark = "filter";
+
+// A signed base-10 64-bit integer, the whole text and nothing else.
+std::optional<int64_t> parseInteger(std::string_view text) {
+  if (text.size() > 1 && text[0] == '+' && text[1] != '-') text.remove_prefix(1);
+  int64_t value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+  return value;
+}
+
+// Reads the definition lines of a const column into one const block; filter
+// lines become filter entries.
+Error readConstDefinitions(RunContext& ctx, const std::string& sf, const NamedColumn& column,
+                           std::vector<FilterEntry>& filters) {
+  table::writeConstOpen(ctx.buf_cst);
+  std::string_view rest = column.param;
+  while (true) {
+    size_t line_feed = rest.find('\n');
+    std::string_view line = trimSet(rest.substr(0, line_feed), kConstLineTrim);
+    if (line.starts_with(kFilterMark)) {
+      filters.push_back({std::string(column.F), "int32"});
+    } else if (holdsConstDefinition(line)) {
+      table::writeConstLine(ctx.buf_cst, column.F, line);
+    } else if (!line.empty()) {
+      return constDefinitionError(sf, column.sdx + 1, column.idx + 1);
+    }
+    if (line_feed == std::string_view::npos) break;
+    rest.remove_prefix(line_feed + 1);
+  }
+  table::writeConstClose(ctx.buf_cst);
+  ctx.cst_map.insert(std::string(column.F));
+  return std::nullopt;
+}
+
+}  // namespace
+
+Error applyTypeRules(RunContext& ctx, const std::string& sf, size_t sheet_count, const NamedColumn& column,
+                     WorkbookSchema& schema) {
+  const int sheet = column.sdx + 1;
+  const int col = column.idx + 1;
+  const bool on_main_sheet = column.sdx == 0;
+  std::vector<FilterEntry>& filters = schema.filters[column.sdx];
+  std::string_view base = column.base;
+
+  if (base == "int" || base == "float" || base == "string") {
+    if (trimSet(column.param, kCellTrim) == kFilterMark) {
+      filters.push_back({std::string(column.F), base == "int" ? "int32" : base == "float" ? "float32" : "string"});
+    }
+  } else if (base == "const") {
+    if (!ctx.cst_map.contains(std::string(column.F))) return readConstDefinitions(ctx, sf, column, filters);
+  } else if (base == "json") {
+    std::string_view type_name = jsonTypeName(column.type_text);
+    if (type_name.empty()) return jsonTypeNameMissingError(sf, sheet, col);
+    if (on_main_sheet && type_name.size() < kJsonTypeSuffixBytes) {
+      return jsonTypeNameShortError(sf, sheet, col, type_name);
+    }
+  } else if (base == "sheet") {
+    if (!on_main_sheet) return sheetFieldError(sf, column.sdx, column.idx, column.F);
+    std::optional<int64_t> number = parseInteger(column.param);
+    schema.shref[column.idx] = number.value_or(0);
+    if (!number || *number < 2 || *number > int64_t(sheet_count)) return sheetNumberError(sf, col);
+  } else if (base == "unique") {
+    if (schema.uniqs[column.sdx] > 0) return secondUniqueError(sf, sheet, col);
+    schema.uniqs[column.sdx] = col;
+  } else if (base == "referer") {
+    if (!on_main_sheet) return sheetFieldError(sf, column.sdx, column.idx, column.F);
+  }
+  return std::nullopt;
+}
+
+}  // namespace defgen

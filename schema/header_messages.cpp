@@ -1,0 +1,81 @@
+#include "schema/header_messages.h"
+
+#include <cstdio>
+
+namespace defgen {
+
+namespace {
+
+// printf-style formatting into a std::string; texts are passed as C strings.
+template <typename... Args>
+std::string formatted(const char* format, Args... args) {
+  int size = std::snprintf(nullptr, 0, format, args...);
+  std::string text(size_t(size), '\0');
+  std::snprintf(text.data(), text.size() + 1, format, args...);
+  return text;
+}
+
+}  // namespace
+
+std::string emptyWorkbookError(const std::string& sf) {
+  return formatted("sheet中没有内容，或内容格式不正确，文件：%s", sf.c_str());
+}
+
+std::string emptySheetError(const std::string& sf, int sheet) {
+  return formatted("sheet中没有内容，或内容格式不正确，文件：%s 第 %d 张表", sf.c_str(), sheet);
+}
+
+std::string sheetNameError(const std::string& sf, int sheet) {
+  return formatted(
+      "sheet名称必须是小写字母、数字与横杠的组合，并且开头必须是字母，参考格式：eg, eg-name, "
+      "eg-123，在文件%s第%d张表",
+      sf.c_str(), sheet);
+}
+
+std::string fieldNameError(const std::string& sf, int sheet, int column) {
+  return formatted(
+      "字段名称必须是小写字母、数字与横杠的组合，并且开头必须是字母，参考格式：eg, eg-name, "
+      "eg-123，在文件%s第%d张表第%d列",
+      sf.c_str(), sheet, column);
+}
+
+std::string baseTypeError(const std::string& sf, int sheet, int column, std::string_view base) {
+  return formatted(
+      "类型必须是：bool、int、const、unique、float、string、json、sheet、referer其中之一，"
+      "在文件%s第%d张表第%d行，类型为：\"%s\"",
+      sf.c_str(), sheet, column, std::string(base).c_str());
+}
+
+std::string constDefinitionError(const std::string& sf, int sheet, int column) {
+  return formatted("const字段需要预定义，请按格式写在第四行中，在文件%s第%d张表第%d列", sf.c_str(), sheet,
+                   column);
+}
+
+std::string sheetNumberError(const std::string& sf, int column) {
+  return formatted("sheet字段需要在第四行指明索引的表序号，在文件%s第%d列", sf.c_str(), column);
+}
+
+std::string secondUniqueError(const std::string& sf, int sheet, int column) {
+  return formatted("unique字段只能出现一次，在文件%s第%d张表第%d列", sf.c_str(), sheet, column);
+}
+
+std::string sheetFieldError(const std::string& sf, int32_t sdx, int32_t idx, std::string_view val) {
+  return formatted("被引用的sheet表中出现不支持的字段类型，在文件%s第%d张表第%d列，值为：\"%s\"", sf.c_str(),
+                   int(sdx + 1), int(idx + 1), std::string(val).c_str());
+}
+
+std::string jsonTypeNameMissingError(const std::string& sf, int sheet, int column) {
+  return formatted("json字段需要指明类型名，请按json,类型名的格式写在第三行中，在文件%s第%d张表第%d列",
+                   sf.c_str(), sheet, column);
+}
+
+std::string jsonTypeNameShortError(const std::string& sf, int sheet, int column, std::string_view type_name) {
+  return formatted("主表json字段的类型名不能少于6个字节，例如Rewards_Json，在文件%s第%d张表第%d列，类型名为：\"%s\"",
+                   sf.c_str(), sheet, column, std::string(type_name).c_str());
+}
+
+std::string notesMainSheetError(const std::string& sf) {
+  return formatted("第一张表不能是注释页，表名取自第一张表的名称，在文件%s第%d张表", sf.c_str(), 1);
+}
+
+}  // namespace defgen

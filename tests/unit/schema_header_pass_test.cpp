@@ -1,0 +1,265 @@
+// The header checks and the workbook schema they build.
+#include <gtest/gtest.h>
+
+#include "schema/header_messages.h"
+#include "schema/header_pass.h"
+#include "tests/support/memory_workbook.h"
+
+namespace defgen {
+namespace {
+
+using test::MemorySheet;
+using Cells = std::vector<std::string>;
+
+const std::string kPath = "cfg/item.xlsx";
+
+// A sheet of its four header rows: comments, names, types, parameters.
+MemorySheet sheet(std::string name, Cells comments, Cells names, Cells types, Cells params) {
+  return {std::move(name), {std::move(comments), std::move(names), std::move(types), std::move(params)}};
+}
+
+// A valid sheet with one int column.
+MemorySheet plain(std::string name) { return sheet(std::move(name), {"编号"}, {"id"}, {"int"}, {""}); }
+
+// A sheet that stores `rows` empty rows.
+MemorySheet rowsOnly(std::string name, size_t rows) { return {std::move(name), std::vector<Cells>(rows)}; }
+
+struct Pass {
+  Error error;
+  WorkbookSchema schema;
+  std::string hot;
+};
+
+Pass runPass(RunContext& ctx, const std::vector<MemorySheet>& sheets) {
+  xlsx::Workbook workbook = test::memoryWorkbook(sheets);
+  Pass pass;
+  pass.error = headerPass(ctx, kPath, workbook, pass.schema, pass.hot);
+  return pass;
+}
+
+Pass runPass(const std::vector<MemorySheet>& sheets) {
+  RunContext ctx;
+  return runPass(ctx, sheets);
+}
+
+const char* const kNameRule =
+    "必须是小写字母、数字与横杠的组合，并且开头必须是字母，参考格式：eg, eg-name, eg-123，";
+
+TEST(HeaderPass, EachCheckStopsWithItsMessage) {
+  struct Case {
+    const char* what;
+    std::vector<MemorySheet> sheets;
+    std::string message;
+  };
+  const std::string s2 = "sheet中没有内容，或内容格式不正确，文件：cfg/item.xlsx";
+  const std::string s6 = "类型必须是：bool、int、const、unique、float、string、json、sheet、referer其中之一，在文件cfg/item.xlsx";
+  const std::string s8 = "sheet字段需要在第四行指明索引的表序号，在文件cfg/item.xlsx第2列";
+  const auto sheetColumn = [](std::string param) {
+    return sheet("item", {"", ""}, {"id", "reward"}, {"int", "sheet"}, {"", std::move(param)});
+  };
+  const Case cases[] = {
+      {"no sheet", {}, s2},
+      {"main sheet of 3 rows", {rowsOnly("item", 3)}, s2},
+      {"notes main sheet of 3 rows", {rowsOnly("注释页", 3)}, s2},
+      {"second sheet of 3 rows", {plain("item"), rowsOnly("reward", 3)}, s2 + " 第 2 张表"},
+      {"notes sheet keeps its number",
+       {plain("item"), rowsOnly("注释页", 0), plain("reward"), rowsOnly("extra", 2)},
+       s2 + " 第 4 张表"},
+      {"sheet name without lowercase letter",
+       {plain("ITEM")},
+       std::string("sheet名称") + kNameRule + "在文件cfg/item.xlsx第1张表"},
+      {"notes name with a trailing blank is an ordinary sheet",
+       {plain("item"), plain("注释页 ")},
+       std::string("sheet名称") + kNameRule + "在文件cfg/item.xlsx第2张表"},
+      {"field name without lowercase letter",
+       {plain("item"), sheet("reward", {}, {"id", "", "ITEM_ID"}, {"int", "", "int"}, {})},
+       std::string("字段名称") + kNameRule + "在文件cfg/item.xlsx第2张表第3列"},
+      {"unknown base type", {sheet("item", {}, {"id", "n"}, {"int", " Int "}, {})}, s6 + "第1张表第2行，类型为：\"Int\""},
+      {"three comma parts", {sheet("item", {}, {"id", "n"}, {"int", "int,a,b"}, {})},
+       s6 + "第1张表第2行，类型为：\"int,a,b\""},
+      {"named column beyond the type row", {sheet("item", {}, {"id", "n"}, {"int"}, {})},
+       s6 + "第1张表第2行，类型为：\"\""},
+      {"const line without definition after accepted lines",
+       {plain("item"), sheet("reward", {}, {"id", "kind"}, {"int", "const"}, {"", "a = 1\nfilter\n\nnone"})},
+       "const字段需要预定义，请按格式写在第四行中，在文件cfg/item.xlsx第2张表第2列"},
+      {"sheet number 1", {sheetColumn("1"), plain("reward")}, s8},
+      {"sheet number beyond the sheets", {sheetColumn("3"), plain("reward")}, s8},
+      {"sheet number with a leading blank", {sheetColumn(" 2"), plain("reward")}, s8},
+      {"sheet number 2.0", {sheetColumn("2.0"), plain("reward")}, s8},
+      {"sheet number missing", {sheetColumn(""), plain("reward")}, s8},
+      {"sheet number beyond the parameter row",
+       {sheet("item", {}, {"id", "reward"}, {"int", "sheet"}, {}), plain("reward")},
+       s8},
+      {"second unique column",
+       {sheet("item", {}, {"id", "n", "m"}, {"unique", "int", "unique"}, {})},
+       "unique字段只能出现一次，在文件cfg/item.xlsx第1张表第3列"},
+      {"sheet column on a referenced sheet",
+       {plain("item"), sheet("reward", {}, {"id", "sub_item"}, {"int", "sheet"}, {"", "3"}), plain("x")},
+       "被引用的sheet表中出现不支持的字段类型，在文件cfg/item.xlsx第2张表第2列，值为：\"SubItem\""},
+      {"referer column on a referenced sheet",
+       {plain("item"), sheet("reward", {}, {"id", "item"}, {"int", "referer"}, {})},
+       "被引用的sheet表中出现不支持的字段类型，在文件cfg/item.xlsx第2张表第2列，值为：\"Item\""},
+      {"json without a type name", {plain("item"), sheet("reward", {}, {"id", "bag"}, {"int", "json"}, {})},
+       "json字段需要指明类型名，请按json,类型名的格式写在第三行中，在文件cfg/item.xlsx第2张表第2列"},
+      {"json with an empty type name", {sheet("item", {}, {"id", "bag"}, {"int", "json,"}, {})},
+       "json字段需要指明类型名，请按json,类型名的格式写在第三行中，在文件cfg/item.xlsx第1张表第2列"},
+      {"short json type name on the main sheet", {sheet("item", {}, {"id", "bag"}, {"int", "json,Bag_J"}, {})},
+       "主表json字段的类型名不能少于6个字节，例如Rewards_Json，在文件cfg/item.xlsx第1张表第2列，类型名为：\"Bag_J\""},
+      {"notes main sheet", {rowsOnly("注释页", 4), plain("item")},
+       "第一张表不能是注释页，表名取自第一张表的名称，在文件cfg/item.xlsx第1张表"},
+  };
+  for (const Case& c : cases) {
+    Pass pass = runPass(c.sheets);
+    ASSERT_TRUE(pass.error.has_value()) << c.what;
+    EXPECT_EQ(*pass.error, c.message) << c.what;
+  }
+}
+
+TEST(HeaderPass, AcceptedEdges) {
+  struct Case {
+    const char* what;
+    std::vector<MemorySheet> sheets;
+  };
+  const Case cases[] = {
+      {"main sheet of exactly four rows", {rowsOnly("item", 4)}},
+      {"notes sheet of no rows", {plain("item"), rowsOnly("注释页", 0)}},
+      {"name test is a search", {plain("Item_X"), sheet("a1", {}, {"Level"}, {"int"}, {})}},
+      {"sheet number 2 of two sheets", {sheet("item", {}, {"id", "reward"}, {"int", "sheet"}, {"", "2"}), plain("reward")}},
+      {"sheet number with a plus sign", {sheet("item", {}, {"id", "reward"}, {"int", "sheet"}, {"", "+2"}), plain("reward")}},
+      {"sheet number may name a sheet after a notes sheet",
+       {sheet("item", {}, {"id", "reward"}, {"int", "sheet"}, {"", "3"}), rowsOnly("注释页", 1), plain("reward")}},
+      {"one unique column per sheet",
+       {sheet("item", {}, {"id"}, {"unique"}, {}), sheet("reward", {}, {"id"}, {"unique"}, {})}},
+      {"unnamed columns are not checked", {sheet("item", {}, {"id", "__", " ", "", "_\t"}, {"int", "Bad", "json", "x,y,z"}, {})}},
+      {"short json type name on a referenced sheet", {plain("item"), sheet("reward", {}, {"bag"}, {"json,Bag"}, {})}},
+      {"empty const cell", {sheet("item", {}, {"kind"}, {"const"}, {})}},
+      {"const cell of filter and empty lines", {sheet("item", {}, {"kind"}, {"const"}, {" filter \r\n\n\t\r\nfilters"})}},
+  };
+  for (const Case& c : cases) {
+    Pass pass = runPass(c.sheets);
+    EXPECT_FALSE(pass.error.has_value()) << c.what << ": " << pass.error.value_or("");
+  }
+}
+
+TEST(HeaderPass, SchemaOfSheetsAndColumns) {
+  Pass pass = runPass({
+      sheet("item_info", {"a", "b", "c"}, {"id", "__level__", "  ", "reward", "price", "tag", "note"},
+            {"unique", " int ", "json,X_Json", "sheet", "float,filter", "string", "int"},
+            {"", " filter\t", "", "4", "filter", "Filter", "filters"}),
+      rowsOnly("注释页", 2),
+      sheet("reward", {}, {"id", "count", "kind"}, {"int", "int", "unique"}, {"", "filter"}),
+      sheet("z", {}, {"id"}, {"int"}, {}),
+  });
+  ASSERT_FALSE(pass.error.has_value()) << *pass.error;
+  const WorkbookSchema& s = pass.schema;
+  using Texts = std::vector<std::string>;
+  EXPECT_EQ(s.names, (Texts{"ItemInfo", "", "Reward", "Z"}));
+  ASSERT_EQ(s.keys.size(), 4u);
+  EXPECT_EQ(s.keys[0], (Texts{"Id", "Level", "", "Reward", "Price", "Tag", "Note"}));
+  EXPECT_EQ(s.types[0], (Texts{"unique", "int", "json,X_Json", "sheet", "float,filter", "string", "int"}));
+  EXPECT_TRUE(s.keys[1].empty());
+  EXPECT_TRUE(s.types[1].empty());
+  EXPECT_EQ(s.keys[2], (Texts{"Id", "Count", "Kind"}));
+  EXPECT_EQ(s.uniqs, (std::vector<int32_t>{1, 0, 3, 0}));
+  // Sized by the longer of row 1 and the name row.
+  EXPECT_EQ(s.shref, (std::vector<int64_t>{0, 0, 0, 4, 0, 0, 0}));
+  ASSERT_EQ(s.filters.size(), 4u);
+  ASSERT_EQ(s.filters[0].size(), 2u);
+  EXPECT_EQ(s.filters[0][0].key, "Level");
+  EXPECT_EQ(s.filters[0][0].type, "int32");
+  EXPECT_EQ(s.filters[0][1].key, "Price");
+  EXPECT_EQ(s.filters[0][1].type, "float32");
+  ASSERT_EQ(s.filters[2].size(), 1u);
+  EXPECT_EQ(s.filters[2][0].key, "Count");
+  EXPECT_TRUE(s.filters[1].empty());
+  EXPECT_TRUE(s.filters[3].empty());
+}
+
+TEST(HeaderPass, ShrefCoversRowOneAndTheNameRow) {
+  struct Case {
+    const char* what;
+    MemorySheet main;
+    std::vector<int64_t> shref;
+  } cases[] = {
+      {"row 1 longer", sheet("item", {"", "", "", "x"}, {"id", "ref"}, {"int", "sheet"}, {"", "2"}), {0, 2, 0, 0}},
+      {"row 1 shorter", sheet("item", {"a"}, {"id", "", "ref"}, {"int", "", "sheet"}, {"", "", "2"}), {0, 0, 2}},
+      {"row 1 empty", sheet("item", {}, {"id", "ref"}, {"int", "sheet"}, {"", "2"}), {0, 2}},
+  };
+  for (const Case& c : cases) {
+    Pass pass = runPass({c.main, plain("ref")});
+    ASSERT_FALSE(pass.error.has_value()) << c.what << ": " << *pass.error;
+    EXPECT_EQ(pass.schema.shref, c.shref) << c.what;
+  }
+}
+
+TEST(HeaderPass, ConstFilterLinesAndDefinitions) {
+  RunContext ctx;
+  Pass pass = runPass(ctx, {sheet("item", {}, {"id", "state"}, {"int", "const"},
+                                  {"", "idle = 0\r\n filter \n\nbusy_now=1<<2 // 忙\nfilter"})});
+  ASSERT_FALSE(pass.error.has_value()) << *pass.error;
+  ASSERT_EQ(pass.schema.filters[0].size(), 2u);
+  for (const FilterEntry& entry : pass.schema.filters[0]) {
+    EXPECT_EQ(entry.key, "State");
+    EXPECT_EQ(entry.type, "int32");
+  }
+  EXPECT_EQ(ctx.buf_cst,
+            "const (\r\n"
+            "\tState_Idle = 0\r\n"
+            "\tState_BusyNow=1<<2 // 忙\r\n"
+            ")\r\n"
+            "\r\n");
+  EXPECT_TRUE(ctx.cst_map.contains("State"));
+}
+
+TEST(HeaderPass, ConstBlockOncePerFieldNameAcrossTheRun) {
+  RunContext ctx;
+  Pass first = runPass(ctx, {sheet("item", {}, {"kind", "kind"}, {"const", "const"}, {"a = 1\nfilter", "b = 2\nfilter"}),
+                             sheet("reward", {}, {"kind"}, {"const"}, {"c = 3\nfilter"})});
+  ASSERT_FALSE(first.error.has_value()) << *first.error;
+  EXPECT_EQ(ctx.buf_cst, "const (\r\n\tKind_A = 1\r\n)\r\n\r\n");
+  ASSERT_EQ(first.schema.filters[0].size(), 1u);
+  EXPECT_TRUE(first.schema.filters[1].empty());
+
+  // A later workbook of the same run: no block, no definitions read (so no
+  // message for a bad line), no filter entry.
+  Pass second = runPass(ctx, {sheet("hero", {}, {"kind", "mode"}, {"const", "const"}, {"bad line\nfilter", "x = 1"})});
+  ASSERT_FALSE(second.error.has_value()) << *second.error;
+  EXPECT_EQ(ctx.buf_cst, "const (\r\n\tMode_X = 1\r\n)\r\n\r\n");
+  EXPECT_TRUE(second.schema.filters[0].empty());
+}
+
+TEST(HeaderPass, NamesEnteredBeforeAFailureStayInTheRun) {
+  RunContext ctx;
+  Pass failed = runPass(ctx, {sheet("item", {}, {"kind", "n"}, {"const", "Bad"}, {"a = 1"})});
+  ASSERT_TRUE(failed.error.has_value());
+  EXPECT_TRUE(ctx.cst_map.contains("Kind"));
+}
+
+TEST(DecodesJson, NamedMainSheetColumnWithTwoCommaParts) {
+  struct Case {
+    const char* what;
+    std::vector<MemorySheet> sheets;
+    bool decodes;
+  } cases[] = {
+      {"named json column", {sheet("item", {}, {"id", "bag"}, {"int", "json,Bag_Json"}, {})}, true},
+      {"blank after the comma", {sheet("item", {}, {"bag"}, {"json, Bag_Json"}, {})}, true},
+      {"unnamed json column", {sheet("item", {}, {"id", "__"}, {"int", "json,Bag_Json"}, {})}, false},
+      {"json on a referenced sheet only",
+       {plain("item"), sheet("bag", {}, {"bag"}, {"json,Bag_Json"}, {})},
+       false},
+      {"no json column", {plain("item")}, false},
+  };
+  for (const Case& c : cases) {
+    Pass pass = runPass(c.sheets);
+    ASSERT_FALSE(pass.error.has_value()) << c.what << ": " << *pass.error;
+    EXPECT_EQ(decodesJson(pass.schema), c.decodes) << c.what;
+  }
+}
+
+TEST(SheetFieldError, CountsFromOne) {
+  EXPECT_EQ(sheetFieldError("a.xlsx", 2, 0, "Item"),
+            "被引用的sheet表中出现不支持的字段类型，在文件a.xlsx第3张表第1列，值为：\"Item\"");
+}
+
+}  // namespace
+}  // namespace defgen
