@@ -1,5 +1,117 @@
 #include "emit/go_literal.h"
+
+#include <cstdint>
+
 namespace defgen {
-std::string goQuoted(std::string_view text) { return std::string(text); }
-std::string goRawOrQuoted(std::string_view text) { return std::string(text); }
+
+namespace {
+
+bool isContinuation(uint8_t b) { return (b & 0xC0) == 0x80; }
+
+// Length of the well-formed UTF-8 sequence of two to four bytes that starts
+// at `i` (Go's rules: no overlong forms, no surrogates, nothing above
+// U+10FFFF); 0 when the bytes there are not one.
+size_t multiByteLength(std::string_view s, size_t i) {
+  const auto at = [&](size_t k) -> uint8_t { return i + k < s.size() ? uint8_t(s[i + k]) : 0; };
+  const uint8_t b0 = at(0);
+  const uint8_t b1 = at(1);
+  if (b0 >= 0xC2 && b0 <= 0xDF) return isContinuation(b1) ? 2 : 0;
+  if (b0 >= 0xE0 && b0 <= 0xEF) {
+    const uint8_t lo = b0 == 0xE0 ? 0xA0 : 0x80;
+    const uint8_t hi = b0 == 0xED ? 0x9F : 0xBF;
+    return b1 >= lo && b1 <= hi && isContinuation(at(2)) ? 3 : 0;
+  }
+  if (b0 >= 0xF0 && b0 <= 0xF4) {
+    const uint8_t lo = b0 == 0xF0 ? 0x90 : 0x80;
+    const uint8_t hi = b0 == 0xF4 ? 0x8F : 0xBF;
+    return b1 >= lo && b1 <= hi && isContinuation(at(2)) && isContinuation(at(3)) ? 4 : 0;
+  }
+  return 0;
 }
+
+bool isByteOrderMark(std::string_view s, size_t i) { return s.compare(i, 3, "\xEF\xBB\xBF") == 0; }
+
+void appendHexEscape(std::string& out, uint8_t b) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out += "\\x";
+  out += kHex[b >> 4];
+  out += kHex[b & 0xF];
+}
+
+bool fitsRawLiteral(std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    const uint8_t b = uint8_t(text[i]);
+    if (b < 0x80) {
+      if (b == '`' || b == '\r' || b == 0) return false;
+      ++i;
+      continue;
+    }
+    const size_t n = multiByteLength(text, i);
+    if (n == 0 || isByteOrderMark(text, i)) return false;
+    i += n;
+  }
+  return true;
+}
+
+}  // namespace
+
+void appendGoQuoted(std::string& out, std::string_view text) {
+  out += '"';
+  size_t plain = 0;  // start of the run of bytes copied unchanged
+  for (size_t i = 0; i < text.size();) {
+    const uint8_t b = uint8_t(text[i]);
+    if (b >= 0x20 && b < 0x7F && b != '"' && b != '\\') {
+      ++i;
+      continue;
+    }
+    size_t n = b >= 0x80 ? multiByteLength(text, i) : 0;
+    if (n > 0 && !isByteOrderMark(text, i)) {
+      i += n;
+      continue;
+    }
+    out.append(text.substr(plain, i - plain));
+    if (n > 0) {
+      for (size_t k = 0; k < n; ++k) appendHexEscape(out, uint8_t(text[i + k]));
+      i += n;
+    } else {
+      switch (b) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default: appendHexEscape(out, b); break;
+      }
+      ++i;
+    }
+    plain = i;
+  }
+  out.append(text.substr(plain));
+  out += '"';
+}
+
+std::string goQuoted(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 2);
+  appendGoQuoted(out, text);
+  return out;
+}
+
+void appendGoRawOrQuoted(std::string& out, std::string_view text) {
+  if (!fitsRawLiteral(text)) {
+    appendGoQuoted(out, text);
+    return;
+  }
+  out += '`';
+  out.append(text);
+  out += '`';
+}
+
+std::string goRawOrQuoted(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 2);
+  appendGoRawOrQuoted(out, text);
+  return out;
+}
+
+}  // namespace defgen

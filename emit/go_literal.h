@@ -1,5 +1,6 @@
 #pragma once
-// Go string literals for texts that come from workbooks.
+// Go string literals for texts that come from workbooks. Whatever a cell
+// holds, the literal ends where it should and the Go compiler accepts it.
 #include <string>
 #include <string_view>
 
@@ -7,11 +8,16 @@ namespace defgen {
 
 // An interpreted literal "...": backslash, quote, \n, \r, \t and \xNN for
 // every other byte below 0x20, 0x7F and every byte of an invalid UTF-8
-// sequence; valid UTF-8 stays as it is.
+// sequence; valid UTF-8 stays as it is, except the byte order mark U+FEFF,
+// which Go rejects anywhere but at the start of a file and is written as
+// its three bytes \xef\xbb\xbf. A text without such bytes gives "text".
 std::string goQuoted(std::string_view text);
+void appendGoQuoted(std::string& out, std::string_view text);
 
-// A raw literal `...` when the text holds no backquote and no carriage
-// return (which a raw literal cannot carry), else goQuoted.
+// A raw literal `...` when the text can stand in one: no backquote, no
+// carriage return (which Go drops from raw literals), and nothing that Go
+// rejects in a source file (NUL, invalid UTF-8, U+FEFF). Otherwise goQuoted.
 std::string goRawOrQuoted(std::string_view text);
+void appendGoRawOrQuoted(std::string& out, std::string_view text);
 
 }  // namespace defgen

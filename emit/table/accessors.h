@@ -12,7 +12,8 @@ namespace defgen::table {
 // Filter index, pre-function and filter function of column `F` of sheet `S`.
 void filterData(std::string& buf, std::string_view S, std::string_view F, std::string_view V);
 
-// One pre-call line per filter key of sheet `S` into `hot`.
+// One pre-call line per filter key of sheet `S` into `hot`; a key listed
+// more than once gets one line.
 void initFilter1(std::string& hot, std::string_view S, const std::vector<std::string>& flt_keys);
 
 // The init function that runs the pre-calls and the hot function.
@@ -24,7 +25,8 @@ void primaryReferer(std::string& buf, std::string_view N);
 // Set<N>Version and Get<N>Version.
 void writeVersionFunctions(std::string& buf, std::string_view N);
 
-// The registry line for workbook file name `B` into the common buffer.
+// The registry line for workbook file name `B` into the common buffer; the
+// key is a raw literal unless the name cannot stand in one.
 void writeRegistryEntry(std::string& buf_int, std::string_view B, std::string_view N);
 
 // Get<N>, in list or map form.

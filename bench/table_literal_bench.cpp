@@ -1,0 +1,83 @@
+// Time of the static data literal for a large table: 25,000 rows of 20
+// columns with a unique column, as the workbook reader delivers them.
+#include <benchmark/benchmark.h>
+
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "emit/table/data_literal.h"
+
+namespace {
+
+using defgen::WorkbookSchema;
+namespace xlsx = defgen::xlsx;
+
+constexpr const char* kTypes[20] = {"unique", "int",    "int",    "int",    "int",    "float",  "float",
+                                    "string", "string", "string", "string", "bool",   "bool",   "const",
+                                    "int",    "float",  "string", "int",    "string", "json,Rewards_Json"};
+
+// The display text of cell `c` of data row `r`.
+std::string cellText(uint32_t r, uint32_t c) {
+  switch (c) {
+    case 0: return std::to_string(r + 1);
+    case 5: case 6: case 15: return std::to_string(r % 1000) + ".25";
+    case 7: case 8: case 9: case 10: case 16: case 18: return "name \"" + std::to_string(r) + "\" of row";
+    case 11: case 12: return r % 2 ? "TRUE" : "0";
+    case 14: return "2*15+" + std::to_string(r % 7);
+    case 19: return "[{\"id\":" + std::to_string(r) + "}]";
+    default: return std::to_string(r * 31 % 100000);
+  }
+}
+
+struct LargeTable {
+  WorkbookSchema schema;
+  xlsx::Workbook workbook;
+};
+
+LargeTable makeTable(uint32_t rows) {
+  LargeTable t;
+  t.schema.names = {"Item"};
+  t.schema.keys.resize(1);
+  t.schema.types.resize(1);
+  t.schema.uniqs = {1};
+  t.schema.shref.assign(20, 0);
+  t.schema.filters.resize(1);
+  for (uint32_t c = 0; c < 20; ++c) {
+    t.schema.keys[0].push_back("Field" + std::to_string(c));
+    t.schema.types[0].push_back(kTypes[c]);
+  }
+
+  auto texts = std::make_shared<std::deque<std::string>>();
+  xlsx::Sheet sheet;
+  sheet.name_ = "item";
+  sheet.row_count_ = rows + 4;
+  for (uint32_t r = 0; r < rows; ++r) {
+    xlsx::Sheet::StoredRow stored{r + 4, 20, uint32_t(sheet.cells_.size()), 20};
+    for (uint32_t c = 0; c < 20; ++c) {
+      texts->push_back(cellText(r, c));
+      sheet.cells_.push_back({c, texts->back()});
+    }
+    sheet.rows_.push_back(stored);
+  }
+  t.workbook.sheets_.push_back(std::move(sheet));
+  t.workbook.storage_.push_back(texts);
+  return t;
+}
+
+void BM_DataLiteral(benchmark::State& state) {
+  const LargeTable table = makeTable(uint32_t(state.range(0)));
+  std::string buf;
+  buf.reserve(64 * 1024 * 1024);
+  for (auto _ : state) {
+    buf.clear();
+    auto error = defgen::table::writeDataLiteral(buf, "bench/item.xlsx", table.workbook, table.schema);
+    if (error) state.SkipWithError(error->c_str());
+    benchmark::DoNotOptimize(buf.data());
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(buf.size()));
+  state.counters["rows"] = double(state.range(0));
+}
+BENCHMARK(BM_DataLiteral)->Arg(4000)->Arg(25000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

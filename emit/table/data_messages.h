@@ -1,0 +1,38 @@
+#pragma once
+// The messages of the data values: 1 to 7 name a cell of the main sheet, 8 to
+// 11 a cell of a referenced sheet.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace defgen::table {
+
+inline constexpr std::string_view kIntMessage =
+    "int、const类型字段的值必须为一个整数，在文件%s的第%d行第%d列，值为：\"%s\"";
+inline constexpr std::string_view kBoolMessage = "bool类型解析错误，在文件%s的第%d行第%d列，值为：\"%s\"";
+inline constexpr std::string_view kFloatMessage =
+    "float字段类型的值必须为一个浮点数，在文件%s的第%d行第%d列，值为：\"%s\"";
+inline constexpr std::string_view kUniqueMessage =
+    "unique类型的值必须为大于 等于 0的整数，在文件%s的第%d行第%d列，值为：\"%s\"";
+inline constexpr std::string_view kDuplicateMessage = "唯一类型字段有重复值，在文件%s的第%d行第%d列，值为：\"%s\"";
+inline constexpr std::string_view kRefererMessage =
+    "referer字段类型的值必须为一个整数，在文件%s的第%d行第%d列，值为：\"%s\"";
+inline constexpr std::string_view kSheetMessage =
+    "无法解析sheet引用或引用错误，在文件%s的第%d行第%d列，值为：\"%s\"";
+inline constexpr std::string_view kNestedIntMessage = "int类型必须为整数，在文件%s的第%d张表第%d行第%d列，值为：\"%s\"";
+inline constexpr std::string_view kNestedBoolMessage =
+    "bool类型解析错误，在文件%s的第%d张表第%d行第%d列，值为：\"%s\"";
+inline constexpr std::string_view kNestedFloatMessage =
+    "float类型解析错误，在文件%s的第%d张表第%d行第%d列，值为：\"%s\"";
+inline constexpr std::string_view kNestedTypeMessage =
+    "被引用的sheet表中只能使用bool、int、const、json、float、string类型，在文件%s的第%d张表第%d行第%d列，值为：\"%s\"";
+
+// `format` with its %s and %d filled by sf, row, column and value.
+std::string mainSheetMessage(std::string_view format, std::string_view sf, int64_t row, int64_t column,
+                             std::string_view value);
+
+// `format` filled by sf, sheet number, row, column and value.
+std::string referencedSheetMessage(std::string_view format, std::string_view sf, int64_t sheet, int64_t row,
+                                   int64_t column, std::string_view value);
+
+}  // namespace defgen::table

@@ -1,0 +1,195 @@
+#include "emit/table/value_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace defgen::table {
+
+namespace {
+
+constexpr std::string_view kRemovedSequence = " \t\r\n";
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool isOperator(char c) {
+  return c == '|' || c == '+' || c == '-' || c == '*' || c == '/' || c == '^' || c == '&';
+}
+
+// Digits only, in the signed 64-bit range.
+std::optional<int64_t> digitsValue(std::string_view digits, bool negative) {
+  if (digits.empty()) return std::nullopt;
+  const uint64_t limit = negative ? uint64_t(1) << 63 : (uint64_t(1) << 63) - 1;
+  uint64_t magnitude = 0;
+  for (char c : digits) {
+    if (!isDigit(c)) return std::nullopt;
+    const uint64_t d = uint64_t(c - '0');
+    if (magnitude > (limit - d) / 10) return std::nullopt;
+    magnitude = magnitude * 10 + d;
+  }
+  return negative ? int64_t(0 - magnitude) : int64_t(magnitude);
+}
+
+// getInt's evaluation: left to right, no precedence, 64-bit arithmetic that
+// wraps. The caller has checked that the text is not a decimal integer.
+std::optional<int64_t> evaluateExpression(std::string_view text) {
+  if (text.empty() || !isDigit(text[0])) return std::nullopt;
+  uint64_t v = uint64_t(text[0] - '0');
+  size_t pos = 1;
+  while (pos < text.size()) {
+    const char op = text[pos++];
+    if (!isOperator(op)) return std::nullopt;
+    size_t end = pos;
+    while (end < text.size() && isDigit(text[end])) ++end;
+    const auto operand = digitsValue(text.substr(pos, end - pos), false);
+    if (!operand) return std::nullopt;
+    const uint64_t t = uint64_t(*operand);
+    switch (op) {
+      case '|': v |= t; break;
+      case '+': v += t; break;
+      case '-': v -= t; break;
+      case '*': v *= t; break;
+      case '/':
+        if (t == 0) return std::nullopt;
+        v = uint64_t(int64_t(v) / int64_t(t));
+        break;
+      case '^': v ^= t; break;
+      case '&': v &= t; break;
+    }
+    pos = end;
+  }
+  return int64_t(v);
+}
+
+// Optional sign, digits with at most one point and at least one digit, then
+// an optional exponent. Infinities and not-a-number are left out: no Go
+// constant holds them.
+bool isFiniteDecimalFloat(std::string_view s) {
+  size_t i = 0;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+  size_t digits = 0;
+  while (i < s.size() && isDigit(s[i])) ++i, ++digits;
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    while (i < s.size() && isDigit(s[i])) ++i, ++digits;
+  }
+  if (digits == 0) return false;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    size_t exponent_digits = 0;
+    while (i < s.size() && isDigit(s[i])) ++i, ++exponent_digits;
+    if (exponent_digits == 0) return false;
+  }
+  return i == s.size();
+}
+
+// Values from here on round to infinity as float32: half an ulp above the
+// largest float32 (ties go to the even neighbour, which is 2^128).
+constexpr double kFloat32Overflow = 0x1.ffffffp+127;
+
+// The first " \t\r\n" at or after `from`. Found through its carriage return,
+// which few cells hold, so that ordinary texts are scanned once.
+size_t findRemovedSequence(std::string_view s, size_t from) {
+  for (size_t cr = s.find('\r', from + 2); cr != std::string_view::npos; cr = s.find('\r', cr + 1)) {
+    if (cr + 1 < s.size() && s.compare(cr - 2, kRemovedSequence.size(), kRemovedSequence) == 0) return cr - 2;
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace
+
+std::string_view cleanedText(std::string_view display, std::string& scratch) {
+  size_t hit = findRemovedSequence(display, 0);
+  if (hit == std::string_view::npos) return display;
+  scratch.clear();
+  size_t from = 0;
+  while (hit != std::string_view::npos) {
+    scratch.append(display.substr(from, hit - from));
+    from = hit + kRemovedSequence.size();
+    hit = findRemovedSequence(display, from);
+  }
+  scratch.append(display.substr(from));
+  return scratch;
+}
+
+std::string_view valInit(std::string_view v, std::string_view type_text) {
+  if (!v.empty()) return v;
+  if (type_text == "int") return "0";
+  if (type_text == "bool") return "f";
+  if (type_text == "float") return "0.0";
+  return {};
+}
+
+std::optional<int64_t> decimalInteger(std::string_view text) {
+  bool negative = false;
+  if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+    negative = text[0] == '-';
+    text.remove_prefix(1);
+  }
+  return digitsValue(text, negative);
+}
+
+std::optional<int32_t> intValue(std::string_view text) {
+  std::optional<int64_t> value = decimalInteger(text);
+  if (!value) value = evaluateExpression(text);
+  if (!value || *value < std::numeric_limits<int32_t>::min() || *value > std::numeric_limits<int32_t>::max()) {
+    return std::nullopt;
+  }
+  return int32_t(*value);
+}
+
+std::optional<bool> booleanText(std::string_view text) {
+  if (text == "1" || text == "t" || text == "T" || text == "TRUE" || text == "true" || text == "True") return true;
+  if (text == "0" || text == "f" || text == "F" || text == "FALSE" || text == "false" || text == "False") return false;
+  return std::nullopt;
+}
+
+std::string shortestPositional(double value) {
+  char sci[64];
+  const auto written = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific);
+  std::string_view text(sci, size_t(written.ptr - sci));  // "-d.ddde+XX"
+  std::string out;
+  if (text.front() == '-') {
+    out += '-';
+    text.remove_prefix(1);
+  }
+  const size_t e = text.find('e');
+  std::string digits;
+  for (char c : text.substr(0, e)) {
+    if (c != '.') digits += c;
+  }
+  int exponent = 0;
+  std::string_view exp_text = text.substr(e + 1);
+  if (exp_text.front() == '+') exp_text.remove_prefix(1);
+  std::from_chars(exp_text.data(), exp_text.data() + exp_text.size(), exponent);
+
+  // The point stands after `point` digits of `digits`.
+  const long point = long(exponent) + 1;
+  if (point <= 0) {
+    out += "0.";
+    out.append(size_t(-point), '0');
+    out += digits;
+  } else if (size_t(point) >= digits.size()) {
+    out += digits;
+    out.append(size_t(point) - digits.size(), '0');
+  } else {
+    out.append(digits, 0, size_t(point));
+    out += '.';
+    out.append(digits, size_t(point));
+  }
+  return out;
+}
+
+std::optional<std::string> float32Constant(std::string_view text) {
+  if (!isFiniteDecimalFloat(text)) return std::nullopt;
+  const std::string terminated(text);
+  const double value = std::strtod(terminated.c_str(), nullptr);
+  // Underflow reads as zero or a subnormal, as Go's ParseFloat reads it;
+  // overflow is no number at all.
+  if (std::isinf(value) || std::fabs(value) >= kFloat32Overflow) return std::nullopt;
+  return shortestPositional(value);
+}
+
+}  // namespace defgen::table

@@ -1,0 +1,44 @@
+#pragma once
+// Cell texts as the static data literal reads them, and the conversions of
+// int, bool and float values into Go constants.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace defgen::table {
+
+// The display text with every occurrence of " \t\r\n" (blank, tab, carriage
+// return, line feed, in this order) removed; nothing else is trimmed. The
+// result views `display` when nothing is removed, else `scratch`.
+std::string_view cleanedText(std::string_view display, std::string& scratch);
+
+// The value text: `v` itself, or for an empty `v` the default of the whole
+// type text: "0" for "int", "f" for "bool", "0.0" for "float", else "".
+std::string_view valInit(std::string_view v, std::string_view type_text);
+
+// An optional "+" or "-" and one or more ASCII digits, in the signed 64-bit
+// range.
+std::optional<int64_t> decimalInteger(std::string_view text);
+
+// The value of an int cell: a decimal integer, or an integer expression (one
+// digit, then groups of an operator out of | + - * / ^ & and digits)
+// evaluated strictly from left to right as the generated getInt does. None
+// for any other text, a divisor of 0, an operand beyond 64 bits, or a value
+// outside the int32 range.
+std::optional<int32_t> intValue(std::string_view text);
+
+// "1", "t", "T", "TRUE", "true", "True" and their false counterparts.
+std::optional<bool> booleanText(std::string_view text);
+
+// The shortest digits that read back as the same double, in positional
+// notation without an exponent: 1.5, 1000, 0.0025, 0.
+std::string shortestPositional(double value);
+
+// A decimal floating-point number (optional sign, digits with at most one
+// point, optional exponent) whose value a Go float32 constant can hold,
+// written in its shortest positional form. None for anything else: other
+// texts, inf and nan, and finite values that round beyond float32.
+std::optional<std::string> float32Constant(std::string_view text);
+
+}  // namespace defgen::table

@@ -1,0 +1,193 @@
+// Filter indexes, init function, primary-key lookup, version functions,
+// registry entry, table getter and field getters; golden table sections.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "emit/table/accessors.h"
+#include "emit/table/data_literal.h"
+#include "tests/support/workbook_writer.h"
+#include "tests/unit/table_test_support.h"
+
+namespace defgen::table {
+namespace {
+
+using test::MemorySheet;
+
+TEST(Accessors, FilterDeclarations) {
+  std::string buf;
+  filterData(buf, "Item", "Kind", "int32");
+  EXPECT_EQ(buf,
+            "var fKindItem = make(map[int32][]*Item)\r\n"
+            "\r\n"
+            "func preKindItem() {\r\n"
+            "\tfKindItem = make(map[int32][]*Item)\r\n"
+            "\tfor _, val := range cnfItem\t{\r\n"
+            "\t\tarr, ok := fKindItem[val.Kind]\r\n"
+            "\t\tif !ok {\r\n"
+            "\t\t\tarr = make([]*Item, 8)\r\n"
+            "\t\t\tarr = arr[0:0]\r\n"
+            "\t\t\tfKindItem[val.Kind] = arr\r\n"
+            "\t\t}\r\n"
+            "\t\tarr = append(arr, val)\r\n"
+            "\t\tfKindItem[val.Kind] = arr\r\n"
+            "\t}\r\n"
+            "}\r\n"
+            "func FilterItemByKind(id int32) []*Item {\r\n"
+            "\tmtxItem.RLock()\r\n"
+            "\tarr, _ := fKindItem[id]\r\n"
+            "\tmtxItem.RUnlock()\r\n"
+            "\treturn arr\r\n"
+            "}\r\n"
+            "\r\n");
+}
+
+TEST(Accessors, PreCallsOncePerFilterFieldInListOrder) {
+  std::string hot;
+  initFilter1(hot, "Item", {"Name", "Kind", "Name", "Rate"});
+  EXPECT_EQ(hot, "\tpreNameItem()\r\n\tpreKindItem()\r\n\tpreRateItem()\r\n");
+  initFilter1(hot, "Item", {});
+  EXPECT_EQ(hot, "\tpreNameItem()\r\n\tpreKindItem()\r\n\tpreRateItem()\r\n");
+}
+
+TEST(Accessors, InitFunctionRunsPreCallsThenHotFunction) {
+  std::string buf;
+  initFilter2("Item", buf, "\tpreKindItem()\r\n\tpreNameItem()\r\n");
+  EXPECT_EQ(buf, "func init() {\r\n\tpreKindItem()\r\n\tpreNameItem()\r\nItem_hot()\n}\r\n\r\n");
+}
+
+TEST(Accessors, PrimaryKeyLookupAndVersionFunctions) {
+  std::string buf;
+  primaryReferer(buf, "Item");
+  EXPECT_EQ(buf,
+            "func GetItemByPk(id int32) (itm *Item, ok bool) {\r\n"
+            "\tmtxItem.RLock()\r\n"
+            "\titm, ok = cnfItem[id]\r\n"
+            "\tmtxItem.RUnlock()\r\n"
+            "\treturn\r\n"
+            "}\r\n"
+            "\r\n");
+  buf.clear();
+  writeVersionFunctions(buf, "Item");
+  EXPECT_EQ(buf,
+            "func SetItemVersion(md5 string) string {\r\n"
+            "\tItemInstance().md5 = md5\r\n"
+            "\treturn ``\r\n"
+            "\t}\r\n"
+            "func GetItemVersion(md5 string) string {\r\n"
+            "\treturn ItemInstance().md5\r\n"
+            "}\r\n");
+}
+
+TEST(Accessors, RegistryEntryKeyedByFileName) {
+  struct Case {
+    std::string file, line;
+  } cases[] = {
+      {"item.xlsx", "\t\t`item.xlsx`: { LoadItem, SetItemVersion, GetItemVersion },\r\n"},
+      {"道具 表.xlsx", "\t\t`道具 表.xlsx`: { LoadItem, SetItemVersion, GetItemVersion },\r\n"},
+      {"odd`name.xlsx", "\t\t\"odd`name.xlsx\": { LoadItem, SetItemVersion, GetItemVersion },\r\n"},
+      {"cr\r.xlsx", "\t\t\"cr\\r.xlsx\": { LoadItem, SetItemVersion, GetItemVersion },\r\n"},
+  };
+  for (const Case& c : cases) {
+    std::string buf_int = "head\r\n";
+    writeRegistryEntry(buf_int, c.file, "Item");
+    EXPECT_EQ(buf_int, "head\r\n" + c.line) << c.file;
+  }
+}
+
+TEST(Accessors, TableGetterInListOrMapForm) {
+  std::string list, map;
+  writeTableGetter(list, "Item", false);
+  writeTableGetter(map, "Item", true);
+  const std::string body = "\tmtxItem.RLock()\r\n\tcnf := cnfItem\r\n\tmtxItem.RUnlock()\r\n\treturn cnf\r\n}\r\n\r\n";
+  EXPECT_EQ(list, "func GetItem() []*Item{\r\n" + body);
+  EXPECT_EQ(map, "func GetItem() map[int32]*Item{\r\n" + body);
+}
+
+TEST(Accessors, FieldGettersFromTheSecondNamedColumnOfEverySheet) {
+  std::vector<MemorySheet> sheets = {
+      {"item",
+       {{},
+        {"id", "level", "", "kind", "key", "rate", "ok", "name", "rewards", "reward", "hero", "spaced"},
+        {"int", "int,abc", "int", "const", "unique", "float", "bool", "string", "json,Rewards_Json", "sheet",
+         "referer", "json, Rewards_Json"},
+        {"", "", "", "", "", "", "", "", "", "3"}}},
+      {"注释页", {{"note"}, {"id", "x"}, {"int", "int"}, {}}},
+      {"reward", {{}, {"id", "count"}, {"int", "int"}, {}}},
+  };
+  std::string buf;
+  writeFieldGetters(buf, test::schemaOf(sheets));
+  const auto getter = [](std::string S, std::string F, std::string R) {
+    return "func (this *" + S + ") get" + F + "() " + R + " {\r\n\treturn this." + F + " \r\n}\r\n\r\n";
+  };
+  EXPECT_EQ(buf, getter("Item", "Level", "int32") + getter("Item", "Kind", "int32") + getter("Item", "Key", "int32") +
+                     getter("Item", "Rate", "float32") + getter("Item", "Ok", "bool") +
+                     getter("Item", "Name", "string") + getter("Item", "Rewards", "Rewards_Json") +
+                     getter("Item", "Reward", "*Reward") + getter("Item", "Hero", "*Hero") +
+                     getter("Item", "Spaced", " Rewards_Json") + getter("Reward", "Count", "int32"));
+}
+
+// The sections of a table file that these emitters write, in file order, for
+// small workbooks; compared with the files under tests/data (set
+// DEFGEN_UPDATE_GOLDEN=1 to rewrite them). `filters` are the main sheet's
+// filter entries as the header pass hands them over.
+std::string tableSections(const std::vector<MemorySheet>& sheets, const std::string& sf,
+                          const std::vector<FilterEntry>& filters) {
+  const WorkbookSchema schema = test::schemaOf(sheets);
+  const std::string& N = schema.names[0];
+  const bool has_unique = schema.uniqs[0] > 0;
+  std::string buf, hot, buf_int;
+  std::vector<std::string> keys;
+  for (const FilterEntry& f : filters) {
+    filterData(buf, N, f.key, f.type);
+    keys.push_back(f.key);
+  }
+  if (!keys.empty()) initFilter1(hot, N, keys);
+  if (!hot.empty()) initFilter2(N, buf, hot);
+  if (has_unique) primaryReferer(buf, N);
+  writeVersionFunctions(buf, N);
+  writeRegistryEntry(buf_int, sf.substr(sf.rfind('/') + 1), N);
+  writeTableGetter(buf, N, has_unique);
+  writeFieldGetters(buf, schema);
+  if (Error e = writeDataLiteral(buf, sf, test::memoryWorkbook(sheets), schema)) return *e;
+  return buf_int + "\r\n" + buf;
+}
+
+void expectGolden(const std::string& name, const std::string& text) {
+  const std::string path = std::string(DEFGEN_TEST_DATA) + "/" + name;
+  if (std::getenv("DEFGEN_UPDATE_GOLDEN") != nullptr) test::writeText(path, text);
+  EXPECT_EQ(text, test::readText(path)) << path;
+}
+
+TEST(TableSections, ListTableWithFilters) {
+  std::vector<MemorySheet> sheets = {
+      {"item",
+       {{"编号", "类型", "名字", "权重"},
+        {"id", "kind", "name", "weight"},
+        {"int", "int", "string", "float"},
+        {"", "filter", "filter", ""},
+        {"1", "2", "sword", "0.5"},
+        {"2", "2", "shield \"big\"", "1.50"},
+        {"", "9", "skipped", "9"},
+        {"3", "1|4", "", ""}}},
+  };
+  expectGolden("table_list.go", tableSections(sheets, "cfg/item.xlsx", {{"Kind", "int32"}, {"Name", "string"}}));
+}
+
+TEST(TableSections, KeyedTableWithSheetReferenceRefererAndJson) {
+  std::vector<MemorySheet> sheets = {
+      {"hero",
+       {{"", "", "", "", "", ""},
+        {"id", "name", "item", "bonus", "skills", "state"},
+        {"unique", "string", "referer", "sheet", "json,Skills_Json", "const"},
+        {"", "", "", "3", "type Skill struct {\n\tId int `json:\"id\"`\n}", "idle = 0\nbusy = 1"},
+        {"010", "knight", "7", "5", "[{\"id\":1}]", "1"},
+        {"3", "", "12", "-", "", ""}}},
+      {"注释页", {{"notes"}}},
+      {"bonus", {{}, {"hp", "", "tag"}, {"int", "int", "string"}, {}, {"2*15+1", "x", "a\\b"}}},
+  };
+  expectGolden("table_keyed.go", tableSections(sheets, "cfg/hero.xlsx", {}));
+}
+
+}  // namespace
+}  // namespace defgen::table
