@@ -68,7 +68,7 @@ Error applyTypeRules(RunContext& ctx, const std::string& sf, size_t sheet_count,
   } else if (base == "json") {
     std::string_view type_name = jsonTypeName(column.type_text);
     if (type_name.empty()) return jsonTypeNameMissingError(sf, sheet, col);
-    if (on_main_sheet && type_name.size() < kJsonTypeSuffixBytes) {
+    if (on_main_sheet && type_name.size() <= kJsonTypeSuffixBytes) {
       return jsonTypeNameShortError(sf, sheet, col, type_name);
     }
   } else if (base == "sheet") {
@@ -81,6 +81,9 @@ Error applyTypeRules(RunContext& ctx, const std::string& sf, size_t sheet_count,
     schema.uniqs[column.sdx] = col;
   } else if (base == "referer") {
     if (!on_main_sheet) return sheetFieldError(sf, column.sdx, column.idx, column.F);
+    // A table's static records cannot point into the same table's records:
+    // Go rejects the initialisation cycle.
+    if (column.F == schema.names[0]) return selfRefererError(sf, col, column.F);
   }
   return std::nullopt;
 }

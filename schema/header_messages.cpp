@@ -70,8 +70,13 @@ std::string jsonTypeNameMissingError(const std::string& sf, int sheet, int colum
 }
 
 std::string jsonTypeNameShortError(const std::string& sf, int sheet, int column, std::string_view type_name) {
-  return formatted("主表json字段的类型名不能少于6个字节，例如Rewards_Json，在文件%s第%d张表第%d列，类型名为：\"%s\"",
+  return formatted("主表json字段的类型名必须多于6个字节，例如Rewards_Json，在文件%s第%d张表第%d列，类型名为：\"%s\"",
                    sf.c_str(), sheet, column, std::string(type_name).c_str());
+}
+
+std::string selfRefererError(const std::string& sf, int column, std::string_view F) {
+  return formatted("referer字段不能引用自身所在的表，在文件%s第1张表第%d列，值为：\"%s\"", sf.c_str(), column,
+                   std::string(F).c_str());
 }
 
 std::string notesMainSheetError(const std::string& sf) {

@@ -27,6 +27,8 @@ std::string jsonTypeNameMissingError(const std::string& sf, int sheet, int colum
 // A json type name on the main sheet too short to leave an element type once
 // its six-byte suffix (as in Rewards_Json) is cut off.
 std::string jsonTypeNameShortError(const std::string& sf, int sheet, int column, std::string_view type_name);
+// A referer column of the main sheet that names the table itself.
+std::string selfRefererError(const std::string& sf, int column, std::string_view F);
 // The main sheet is named like a notes sheet, which leaves no table name.
 std::string notesMainSheetError(const std::string& sf);
 

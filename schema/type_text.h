@@ -25,7 +25,7 @@ std::string_view jsonTypeName(std::string_view type_text);
 
 // The hot function takes a json column's element type as its type name
 // without its last six bytes (Rewards_Json gives Reward): a main-sheet json
-// type name needs at least that many.
+// type name needs more than that many, or the element type would be empty.
 inline constexpr size_t kJsonTypeSuffixBytes = 6;
 
 // The Go type of a record field of a named column: int32, bool, float32,

@@ -150,7 +150,6 @@ TEST(Declarations, HeaderImportsJsonOnlyWhenTheMainSheetDecodesIt) {
     bool json_import;
   } cases[] = {
       {"named json column", {sheet("item", {}, {"id", "bag"}, {"int", "json,Bag_Json"}, {})}, true},
-      {"six-byte type name", {sheet("item", {}, {"bag"}, {"json,B_Json"}, {})}, true},
       {"unnamed json column", {sheet("item", {}, {"id", " _ "}, {"int", "json,Bag_Json"}, {})}, false},
       {"json with three comma parts, unnamed", {sheet("item", {}, {"id", ""}, {"int", "json,A_Json,B"}, {})}, false},
       {"referenced sheet only", {sheet("item", {}, {"id"}, {"int"}, {}), sheet("bag", {}, {"b"}, {"json,Bag_Json"}, {})},

@@ -104,7 +104,11 @@ TEST(HeaderPass, EachCheckStopsWithItsMessage) {
       {"json with an empty type name", {sheet("item", {}, {"id", "bag"}, {"int", "json,"}, {})},
        "json字段需要指明类型名，请按json,类型名的格式写在第三行中，在文件cfg/item.xlsx第1张表第2列"},
       {"short json type name on the main sheet", {sheet("item", {}, {"id", "bag"}, {"int", "json,Bag_J"}, {})},
-       "主表json字段的类型名不能少于6个字节，例如Rewards_Json，在文件cfg/item.xlsx第1张表第2列，类型名为：\"Bag_J\""},
+       "主表json字段的类型名必须多于6个字节，例如Rewards_Json，在文件cfg/item.xlsx第1张表第2列，类型名为：\"Bag_J\""},
+      {"json type name without an element type", {sheet("item", {}, {"id", "bag"}, {"int", "json,A_Json"}, {})},
+       "主表json字段的类型名必须多于6个字节，例如Rewards_Json，在文件cfg/item.xlsx第1张表第2列，类型名为：\"A_Json\""},
+      {"referer to its own table", {sheet("item", {}, {"id", "item"}, {"int", "referer"}, {})},
+       "referer字段不能引用自身所在的表，在文件cfg/item.xlsx第1张表第2列，值为：\"Item\""},
       {"notes main sheet", {rowsOnly("注释页", 4), plain("item")},
        "第一张表不能是注释页，表名取自第一张表的名称，在文件cfg/item.xlsx第1张表"},
   };
