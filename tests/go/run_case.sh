@@ -8,6 +8,7 @@
 # A case directory holds *_test.go files and optionally:
 #   variant   "res" to generate with defgen-res
 #   race      present: run go test with -race
+#   flatten   present: the table files of mirror directories join the package
 #   after.sh  extra steps, sourced with $work, $pkg, $in, $case set
 set -eu
 case_dir=$1 defgen=$2 defgen_res=$3 make_fixtures=$4
@@ -30,7 +31,9 @@ fi
 export GO111MODULE=off GOPATH="$work/gopath:/usr/share/gocode" GOFLAGS= GOCACHE="${GOCACHE:-$HOME/.cache/defgen-go-build}"
 pkg=$work/gopath/src/def
 mkdir -p "$pkg"
-find "$in/def" -maxdepth 1 -type f -name '*.go' -exec cp {} "$pkg/" \;
+depth=(-maxdepth 1)
+[ -f "$case_dir/flatten" ] && depth=()
+find "$in/def" "${depth[@]}" -type f -name '*.go' -exec cp {} "$pkg/" \;
 cp "$case_dir"/*.go "$pkg/" 2>/dev/null || true
 cd "$pkg"
 go vet .

@@ -1,0 +1,1 @@
+../loader_reload/tables_test.go

@@ -1,0 +1,5 @@
+package def
+
+// defgen-res's loaders look for their workbooks in the executable's res
+// subdirectory.
+const defaultSubdir = "res/"

@@ -1,0 +1,316 @@
+// The generated loader Load<N>: its exact text for two representative
+// tables, the parts that vary with the schema, and a compile check of the
+// text together with hand-written stand-ins for the rest of a table file.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include <sys/wait.h>
+
+#include "emit/table/loader.h"
+#include "tests/support/workbook_writer.h"
+
+namespace defgen {
+namespace {
+
+// A table with every column type of the main sheet, a referenced sheet with
+// every type a nested record can take, and a notes sheet after it.
+WorkbookSchema itemSchema() {
+  WorkbookSchema s;
+  s.names = {"Item", "Attr", ""};
+  s.keys = {{"Id", "Name", "Kind", "Level", "Grade", "Price", "Usable", "Rewards", "Attr", ""},
+            {"Id", "Hp", "Crit", "Rate", "Desc", "", "Lv", "Extra"},
+            {}};
+  s.types = {{"unique", "string", "const", "int,filter", "int", "float", "bool", "json,Rewards_Json", "sheet", "string"},
+             {"int", "int", "bool", "float", "string", "int", "const", "json,Extra_Json"},
+             {}};
+  s.uniqs = {1, 0, 0};
+  s.shref = {0, 0, 0, 0, 0, 0, 0, 0, 2, 0};
+  s.filters.resize(3);
+  return s;
+}
+
+// A list table (no unique column) with a referer column and a json column
+// whose type name the hot function does not decode.
+WorkbookSchema noticeSchema() {
+  WorkbookSchema s;
+  s.names = {"Notice"};
+  s.keys = {{"Text", "Weight", "Shop", "Tags", "Rate"}};
+  s.types = {{"string", "int", "referer", "json,Tags", "float,filter"}};
+  s.uniqs = {0};
+  s.shref = {0, 0, 0, 0, 0};
+  s.filters.resize(1);
+  return s;
+}
+
+// A main sheet whose name row is empty.
+WorkbookSchema bareSchema() {
+  WorkbookSchema s;
+  s.names = {"Bare"};
+  s.keys = {{}};
+  s.types = {{}};
+  s.uniqs = {0};
+  s.filters.resize(1);
+  return s;
+}
+
+struct LoaderCase {
+  const char* name;
+  WorkbookSchema (*schema)();
+  const char* B;
+  const char* hot;
+  LoaderLocation location;
+};
+
+const LoaderCase kCases[] = {
+    {"loader_item.go", itemSchema, "item.xlsx", "\tpreKindItem()\r\n\tpreLevelItem()\r\n",
+     LoaderLocation::BesideExecutable},
+    {"loader_notice_res.go", noticeSchema, "notice.xlsx", "", LoaderLocation::ResSubdirectory},
+};
+
+std::string loaderText(const WorkbookSchema& schema, std::string_view B, std::string_view hot,
+                       LoaderLocation location) {
+  std::string buf;
+  table::writeLoader(buf, schema, B, hot, location);
+  return buf;
+}
+
+std::string loaderText(const LoaderCase& c) { return loaderText(c.schema(), c.B, c.hot, c.location); }
+
+// Set DEFGEN_UPDATE_GOLDEN=1 to rewrite the golden files after a deliberate
+// change of the text; review the difference before keeping it.
+TEST(LoaderText, MatchesGolden) {
+  for (const LoaderCase& c : kCases) {
+    const std::string path = std::string(DEFGEN_TEST_DATA) + "/" + c.name;
+    const std::string text = loaderText(c);
+    if (std::getenv("DEFGEN_UPDATE_GOLDEN") != nullptr) test::writeText(path, text);
+    const std::string golden = test::readText(path);
+    ASSERT_FALSE(golden.empty()) << "golden file missing: " << path;
+    EXPECT_EQ(text, golden) << c.name;
+  }
+}
+
+size_t count(std::string_view text, std::string_view part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// The build variant decides the one path line before the middle block.
+TEST(LoaderText, DefaultLocationLine) {
+  const std::string beside = loaderText(noticeSchema(), "notice.xlsx", "", LoaderLocation::BesideExecutable);
+  const std::string res = loaderText(noticeSchema(), "notice.xlsx", "", LoaderLocation::ResSubdirectory);
+  EXPECT_EQ(count(beside, "\trst := filepath.Dir(pa)\n\tsf = rst + \"/\" + filepath.Base(sf)\n    if file"), 1u);
+  EXPECT_EQ(count(res, "\trst := filepath.Dir(pa)\n\tsf = rst + \"/\" +\"res\"+\"/\" + filepath.Base(sf)\n    if file"),
+            1u);
+  EXPECT_EQ(count(beside, "\"res\""), 0u);
+}
+
+// Statements follow the base type, so a type text with a suffix is filled
+// like its base type; an empty int, const, bool or float cell takes the
+// zero value, while an empty unique cell stays an error.
+TEST(LoaderText, StatementsByBaseType) {
+  struct Case {
+    const char* type;
+    const char* expected;
+  } cases[] = {
+      {"int", "\t\titm.F, err = getInt(val)\r\n\t\tif err != nil && val != `` {\r\n"},
+      {"int,filter", "\t\titm.F, err = getInt(val)\r\n\t\tif err != nil && val != `` {\r\n"},
+      {"const", "\t\titm.F, err = getInt(val)\r\n\t\tif err != nil && val != `` {\r\n"},
+      {"unique", "\t\titm.F, err = getInt(val)\r\n\t\tif err != nil {\r\n"},
+      {"bool,x", "\t\titm.F, err = strconv.ParseBool(val)\r\n\t\tif err != nil && val != `` {\r\n"},
+      {"float,filter", "\t\tf64, err = strconv.ParseFloat(val, 32)\r\n\t\tif err != nil && val != `` {\r\n"},
+      {"string,filter", "\t\titm.F = val\r\n"},
+      {"json,Gifts_Json", "\t\titm.F.source = val\r\n\t\tif lst := make([]*Gift, 0); "},
+      {"json, Gifts_Json", "\t\titm.F.source = val\r\n\t\tif lst := make([]* Gift, 0); "},
+  };
+  for (const Case& c : cases) {
+    WorkbookSchema s = noticeSchema();
+    s.keys[0] = {"Key", "F"};
+    s.types[0] = {"string", c.type};
+    s.shref = {0, 0};
+    const std::string text = loaderText(s, "t.xlsx", "", LoaderLocation::BesideExecutable);
+    EXPECT_EQ(count(text, c.expected), 1u) << c.type << "\n" << text;
+  }
+}
+
+// Only a json type name that holds "_Json" and is longer than that suffix
+// is decoded (as the hot function decodes it); the source text is always kept.
+TEST(LoaderText, JsonDecodedOnlyForHotTypes) {
+  for (const char* type : {"json,Tags", "json,X_Json", "json,Tags_List"}) {
+    WorkbookSchema s = noticeSchema();
+    s.keys[0] = {"Key", "F"};
+    s.types[0] = {"string", type};
+    s.shref = {0, 0};
+    const std::string text = loaderText(s, "t.xlsx", "", LoaderLocation::BesideExecutable);
+    EXPECT_EQ(count(text, "itm.F.source = val"), 1u) << type;
+    EXPECT_EQ(count(text, "json."), 0u) << type;
+  }
+}
+
+TEST(LoaderText, CollectionFollowsUniqueColumn) {
+  const std::string map = loaderText(itemSchema(), "item.xlsx", "", LoaderLocation::BesideExecutable);
+  EXPECT_EQ(count(map, "\tcnf := make(map[int32]*Item)\r\n"), 1u);
+  EXPECT_EQ(count(map, "\t\tcnf[itm.Id] = itm\r\n\t}\r\n"), 1u);
+  const std::string list = loaderText(noticeSchema(), "notice.xlsx", "", LoaderLocation::BesideExecutable);
+  EXPECT_EQ(count(list, "\r\nvar cnf []*Notice\r\n"), 1u);
+  EXPECT_EQ(count(list, "\t\tcnf = append(cnf, itm)\r\n\t}\r\n"), 1u);
+}
+
+// The filter pre-calls run between publication and unlock, in their order.
+TEST(LoaderText, PublicationRunsPreCalls) {
+  const std::string text = loaderText(itemSchema(), "item.xlsx", "\tpreBItem()\r\n\tpreAItem()\r\n",
+                                      LoaderLocation::BesideExecutable);
+  const std::string tail =
+      "\tmtxItem.Lock()\r\n\tcnfItem = cnf\r\n\tpreBItem()\r\n\tpreAItem()\r\n\tmtxItem.Unlock()\r\n"
+      "\treturn ``\r\n}\r\n\r\n";
+  ASSERT_GE(text.size(), tail.size());
+  EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+}
+
+TEST(LoaderText, SchemaValues) {
+  const std::string text = loaderText(itemSchema(), "item.xlsx", "", LoaderLocation::BesideExecutable);
+  EXPECT_EQ(count(text, "\tvar clen = []int32{10, 8, 0}\r\n"), 1u);
+  EXPECT_EQ(count(text, "    var shref = []int64{0, 0, 0, 0, 0, 0, 0, 0, 1, 0}\r\n\t_ = shref\r\n"), 1u);
+  // The sheet number in messages is the one written in the parameter row.
+  EXPECT_EQ(count(text, "`应用表列数不匹配，在文件%s第%d张表第%d行`, sf, 2, r64+1)"), 1u);
+  // One val line per column of the referenced sheet, unnamed ones included.
+  EXPECT_EQ(count(text, "\t\t\tval = strings.Replace(f.Sheets[shref[8]].Rows[r64].Cells["), 8u);
+}
+
+// Texts that a raw string cannot hold fall back to an interpreted literal.
+TEST(LoaderText, WorkbookNameLiteral) {
+  EXPECT_EQ(count(loaderText(noticeSchema(), "a`b.xlsx", "", LoaderLocation::BesideExecutable),
+                  "\tsf := \"a`b.xlsx\"\n"),
+            1u);
+  EXPECT_EQ(count(loaderText(noticeSchema(), "notice.xlsx", "", LoaderLocation::BesideExecutable),
+                  "\tsf := `notice.xlsx`\n"),
+            1u);
+}
+
+TEST(LoaderText, EmptyNameRowStillCompiles) {
+  const std::string text = loaderText(bareSchema(), "bare.xlsx", "", LoaderLocation::BesideExecutable);
+  EXPECT_EQ(count(text, "    _ = val\n"), 1u);
+  EXPECT_EQ(count(text, "\tvar clen = []int32{0}\r\n"), 1u);
+  EXPECT_EQ(count(loaderText(noticeSchema(), "n.xlsx", "", LoaderLocation::BesideExecutable), "_ = val\n"), 0u);
+}
+
+// Declarations that the rest of a table file and the common file provide.
+constexpr std::string_view kStandIns =
+    "package def\n"
+    "\n"
+    "import (\n"
+    "\t\"strconv\"\n"
+    "\t\"sync\"\n"
+    ")\n"
+    "\n"
+    "type Reward struct{ Id, Count int32 }\n"
+    "type Rewards_Json struct {\n"
+    "\tsource string\n"
+    "\titem   []*Reward\n"
+    "}\n"
+    "type Extra_Json struct{ source string }\n"
+    "type Attr struct {\n"
+    "\tId, Hp int32\n"
+    "\tCrit   bool\n"
+    "\tRate   float32\n"
+    "\tDesc   string\n"
+    "\tLv     int32\n"
+    "\tExtra  Extra_Json\n"
+    "}\n"
+    "type Item struct {\n"
+    "\tId, Kind, Level, Grade int32\n"
+    "\tName                   string\n"
+    "\tPrice                  float32\n"
+    "\tUsable                 bool\n"
+    "\tRewards                Rewards_Json\n"
+    "\tAttr                   *Attr\n"
+    "}\n"
+    "type Tags struct{ source string }\n"
+    "type Shop struct{ Id int32 }\n"
+    "type Notice struct {\n"
+    "\tText   string\n"
+    "\tWeight int32\n"
+    "\tShop   *Shop\n"
+    "\tTags   Tags\n"
+    "\tRate   float32\n"
+    "}\n"
+    "type Bare struct{}\n"
+    "\n"
+    "var (\n"
+    "\tmtxItem   = new(sync.RWMutex)\n"
+    "\tcnfItem   = map[int32]*Item{}\n"
+    "\tmtxShop   = new(sync.RWMutex)\n"
+    "\tcnfShop   = map[int32]*Shop{}\n"
+    "\tmtxNotice = new(sync.RWMutex)\n"
+    "\tcnfNotice []*Notice\n"
+    "\tmtxBare   = new(sync.RWMutex)\n"
+    "\tcnfBare   []*Bare\n"
+    ")\n"
+    "\n"
+    "func preKindItem()  {}\n"
+    "func preLevelItem() {}\n"
+    "\n"
+    "func getInt(s string) (int32, error) {\n"
+    "\tv, err := strconv.ParseInt(s, 10, 32)\n"
+    "\treturn int32(v), err\n"
+    "}\n";
+
+// The imports of a table file that the loader uses.
+std::string tableFileHead(const std::string& loader) {
+  std::string head =
+      "package def\n\nimport (\n\t\"fmt\"\n\t\"os\"\n\t\"os/exec\"\n\t\"path/filepath\"\n\t\"strconv\"\n"
+      "\t\"strings\"\n\n\t\"github.com/tealeg/xlsx\"\n";
+  if (loader.find("json.") != std::string::npos) head += "\t\"encoding/json\"\n";
+  // As in a table file, which uses strconv in its data section anyway.
+  return head + ")\n\nvar _ = strconv.ErrRange\n\n";
+}
+
+struct GoVet {
+  bool ran = false;
+  int status = -1;
+  std::string output;
+};
+
+// go vet in GOPATH mode on package def made of `files`.
+GoVet goVet(const std::vector<std::pair<std::string, std::string>>& files) {
+  GoVet vet;
+  if (std::system("command -v go >/dev/null 2>&1") != 0) return vet;
+  vet.ran = true;
+  const std::string root = test::makeTempDir();
+  const std::string pkg = root + "/gopath/src/def";
+  std::filesystem::create_directories(pkg);
+  for (const auto& [name, text] : files) test::writeText(pkg + "/" + name, text);
+  const std::string command = "cd '" + pkg + "' && GO111MODULE=off GOFLAGS= GOPATH='" + root +
+                              "/gopath:/usr/share/gocode' "
+                              "GOCACHE=\"${GOCACHE:-${HOME:-/tmp}/.cache/defgen-go-build}\" go vet . 2>&1";
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char chunk[4096];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) vet.output.append(chunk, n);
+    const int status = pclose(pipe);
+    vet.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::filesystem::remove_all(root);
+  return vet;
+}
+
+TEST(LoaderText, CompilesWithTheRestOfAPackage) {
+  std::vector<std::pair<std::string, std::string>> files = {{"standins.go", std::string(kStandIns)}};
+  for (const LoaderCase& c : kCases) {
+    const std::string text = loaderText(c);
+    files.emplace_back(c.name, tableFileHead(text) + text);
+  }
+  const std::string bare = loaderText(bareSchema(), "bare.xlsx", "", LoaderLocation::BesideExecutable);
+  files.emplace_back("loader_bare.go", tableFileHead(bare) + bare);
+  const GoVet vet = goVet(files);
+  if (!vet.ran) GTEST_SKIP() << "no Go toolchain";
+  EXPECT_EQ(vet.status, 0) << vet.output;
+}
+
+}  // namespace
+}  // namespace defgen
