@@ -72,8 +72,14 @@ class Workbook {
   std::vector<std::shared_ptr<void>> storage_;
 };
 
-// Opens the workbook at `path`. On failure the text says what failed, without
-// the path (the caller adds it).
+// Opens the workbook at `path` and reads every sheet. On failure the text
+// says what failed, without the path (the caller adds it): "not a zip
+// archive", "xl/workbook.xml: malformed XML", "xl/worksheets/sheet1.xml:
+// entry inflates beyond 256 MiB", "cannot open workbook: no such file or
+// directory", ...
 Error openWorkbook(const std::string& path, Workbook& out);
+
+// The same for a workbook file held in memory.
+Error openWorkbookFromMemory(std::string_view bytes, Workbook& out);
 
 }  // namespace defgen::xlsx

@@ -1,0 +1,144 @@
+#include "xlsx/package.h"
+
+#include <map>
+#include <set>
+
+#include "xlsx/xml_document.h"
+
+namespace defgen::xlsx {
+namespace {
+
+constexpr std::string_view kDefaultWorkbook = "xl/workbook.xml";
+
+struct Relationship {
+  std::string type;
+  std::string target;  // resolved part name
+};
+
+bool endsWith(std::string_view text, std::string_view suffix) {
+  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+std::string relationshipsPart(std::string_view part) {
+  size_t slash = part.rfind('/');
+  std::string_view dir = slash == std::string_view::npos ? std::string_view() : part.substr(0, slash + 1);
+  std::string_view file = slash == std::string_view::npos ? part : part.substr(slash + 1);
+  return std::string(dir) + "_rels/" + std::string(file) + ".rels";
+}
+
+// Reads the relationships of `source`, keyed by id; external targets are
+// left out. A missing relationships part gives none.
+Error readRelationships(ZipReader& zip, const std::string& source, std::map<std::string, Relationship>& out) {
+  std::string part = relationshipsPart(source);
+  if (!zip.contains(part)) return std::nullopt;
+  XmlPart xml;
+  if (Error e = loadXmlPart(zip, part, xml)) return e;
+  for (pugi::xml_node rel = xml.doc.document_element().first_child(); rel; rel = rel.next_sibling()) {
+    if (rel.type() != pugi::node_element || localName(rel.name()) != "Relationship") continue;
+    if (attributeValue(rel, "TargetMode") == "External") continue;
+    std::string id(attributeValue(rel, "Id"));
+    out.emplace(id, Relationship{std::string(attributeValue(rel, "Type")),
+                                 resolveTarget(source, attributeValue(rel, "Target"))});
+  }
+  return std::nullopt;
+}
+
+std::string findByType(const std::map<std::string, Relationship>& rels, std::string_view type_suffix) {
+  for (const auto& [id, rel] : rels) {
+    if (endsWith(rel.type, type_suffix)) return rel.target;
+  }
+  return {};
+}
+
+bool isTrue(std::string_view value) { return value == "1" || value == "true"; }
+
+std::string lowerAscii(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string resolveTarget(std::string_view source, std::string_view target) {
+  std::string path(target);
+  for (char& c : path) {
+    if (c == '\\') c = '/';
+  }
+  std::string joined;
+  if (!path.empty() && path[0] == '/') {
+    joined = path.substr(1);
+  } else {
+    size_t slash = source.rfind('/');
+    joined = std::string(slash == std::string_view::npos ? std::string_view() : source.substr(0, slash + 1)) + path;
+  }
+  // Drop "." segments and let ".." remove the segment before it.
+  std::vector<std::string_view> segments;
+  std::string_view rest(joined);
+  while (!rest.empty()) {
+    size_t slash = rest.find('/');
+    std::string_view segment = rest.substr(0, slash);
+    rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+    if (segment.empty() || segment == ".") continue;
+    if (segment == "..") {
+      if (!segments.empty()) segments.pop_back();
+      continue;
+    }
+    segments.push_back(segment);
+  }
+  std::string resolved;
+  for (std::string_view segment : segments) {
+    if (!resolved.empty()) resolved += '/';
+    resolved += segment;
+  }
+  return resolved;
+}
+
+Error readPackage(ZipReader& zip, PackageLayout& out) {
+  std::map<std::string, Relationship> package_rels;
+  if (Error e = readRelationships(zip, "", package_rels)) return e;
+  out.workbook_part = findByType(package_rels, "/officeDocument");
+  if (out.workbook_part.empty()) out.workbook_part = kDefaultWorkbook;
+
+  std::map<std::string, Relationship> rels;
+  if (Error e = readRelationships(zip, out.workbook_part, rels)) return e;
+  out.shared_strings_part = findByType(rels, "/sharedStrings");
+  out.styles_part = findByType(rels, "/styles");
+  // Some writers leave these two out of the relationships; their usual
+  // names are then the only way to find them.
+  if (out.shared_strings_part.empty() && zip.contains("xl/sharedStrings.xml")) out.shared_strings_part = "xl/sharedStrings.xml";
+  if (out.styles_part.empty() && zip.contains("xl/styles.xml")) out.styles_part = "xl/styles.xml";
+
+  XmlPart xml;
+  if (Error e = loadXmlPart(zip, out.workbook_part, xml)) return e;
+  pugi::xml_node workbook = xml.doc.document_element();
+  out.date1904 = isTrue(attributeValue(childElement(workbook, "workbookPr"), "date1904"));
+
+  std::set<std::string> parts_seen;
+  pugi::xml_node sheets = childElement(workbook, "sheets");
+  for (pugi::xml_node sheet = sheets.first_child(); sheet; sheet = sheet.next_sibling()) {
+    if (sheet.type() != pugi::node_element || localName(sheet.name()) != "sheet") continue;
+    std::string name(attributeValue(sheet, "name"));
+    // The relationship id is the attribute "id" of the relationships
+    // namespace, written with a prefix ("r:id").
+    std::string id;
+    for (pugi::xml_attribute a = sheet.first_attribute(); a; a = a.next_attribute()) {
+      std::string_view qualified = a.name();
+      if (localName(a.name()) == "id" && qualified.find(':') != std::string_view::npos) id = a.value();
+    }
+    auto rel = rels.find(id);
+    if (rel == rels.end() || rel->second.target.empty()) {
+      return out.workbook_part + ": sheet \"" + name + "\" has no relationship to its part";
+    }
+    // Each sheet has its own part; a part named twice is a damaged workbook
+    // (and would let a tiny file make us read one part again and again).
+    if (!parts_seen.insert(lowerAscii(rel->second.target)).second) {
+      return out.workbook_part + ": two sheets name the same part " + rel->second.target;
+    }
+    out.sheets.push_back({std::move(name), rel->second.target});
+  }
+  return std::nullopt;
+}
+
+}  // namespace defgen::xlsx

@@ -1,0 +1,299 @@
+#include "xlsx/sheet_parser.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+
+#include "xlsx/cell_ref.h"
+#include "xlsx/number_format.h"
+#include "xlsx/xml_scanner.h"
+#include "xlsx/xml_text.h"
+
+namespace defgen::xlsx {
+namespace {
+
+// Work allowed for blanking merged cells, in rows and cells visited; far
+// beyond any real sheet, it stops a small file whose many overlapping
+// ranges would each walk the whole sheet.
+constexpr uint64_t kMergeWorkBudget = uint64_t(1) << 26;
+
+enum class CellType { Number, Shared, Inline, Other };
+
+struct CellState {
+  uint32_t column = 0;
+  CellType type = CellType::Number;
+  uint32_t style = 0;
+  std::string_view value;  // the v element's text
+  std::string inline_text;  // the is element's own t element
+  std::string inline_runs;  // its runs, joined
+};
+
+struct RowState {
+  uint32_t index = 0;         // 0-based
+  int64_t last_column = -1;   // 0-based column of the previous cell
+  uint32_t first_cell = 0;    // position in Sheet::cells_
+  bool has_span = false;
+  uint32_t span_end = 0;
+  bool kept = false;          // inside the recorded range
+};
+
+bool parseUint(std::string_view text, uint32_t& value) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+class SheetParser {
+ public:
+  SheetParser(const std::string& name, const SheetContext& context, Sheet& out)
+      : name_(name), context_(context), sheet_(out) {}
+
+  Error run(PartBuffer& bytes);
+
+ private:
+  Error fail(const std::string& what) const { return name_ + ": " + what; }
+  Error readDimension(std::string_view ref);
+  Error openRow(XmlScanner& xml);
+  void closeRow();
+  Error openCell(XmlScanner& xml);
+  Error closeCell();
+  void readInlineString(XmlScanner& xml);
+  Error applyMerges();
+
+  const std::string& name_;
+  const SheetContext& context_;
+  Sheet& sheet_;
+  uint32_t recorded_last_row_ = 0;  // 0 when the part records no range
+  int64_t last_row_ = -1;           // 0-based index of the previous row
+  RowState row_;
+  CellState cell_;
+  std::string scratch_;
+  std::vector<CellRange> merges_;
+};
+
+Error SheetParser::readDimension(std::string_view ref) {
+  if (ref.empty()) return std::nullopt;
+  std::optional<CellRange> range = parseCellRange(ref);
+  if (!range) return fail("bad dimension reference \"" + std::string(ref) + "\"");
+  // A single cell is what writers put before they know the extent.
+  if (!range->single) recorded_last_row_ = std::max(range->first.row, range->last.row);
+  return std::nullopt;
+}
+
+Error SheetParser::openRow(XmlScanner& xml) {
+  std::string_view r = xml.attribute("r");
+  int64_t index = last_row_ + 1;
+  if (!r.empty()) {
+    std::optional<uint32_t> number = parseBoundedNumber(r, kMaxRows);
+    if (!number) return fail("bad row number \"" + std::string(r) + "\"");
+    index = std::max<int64_t>(index, int64_t(*number) - 1);
+  }
+  if (index >= int64_t(kMaxRows)) return fail("row beyond row 1048576");
+  last_row_ = index;
+  row_ = RowState{};
+  row_.index = uint32_t(index);
+  row_.first_cell = uint32_t(sheet_.cells_.size());
+  row_.kept = recorded_last_row_ == 0 || row_.index < recorded_last_row_;
+  std::string_view spans = xml.attribute("spans");
+  if (!spans.empty() && std::count(spans.begin(), spans.end(), ':') == 1) {
+    std::string_view end = trimBlanks(spans.substr(spans.find(':') + 1));
+    if (end == "0") {
+      row_.span_end = 0;
+    } else {
+      std::optional<uint32_t> number = parseBoundedNumber(end, kMaxColumns);
+      if (!number) return fail("bad row span \"" + std::string(spans) + "\"");
+      row_.span_end = *number;
+    }
+    row_.has_span = true;
+  }
+  return std::nullopt;
+}
+
+void SheetParser::closeRow() {
+  std::vector<Cell>& cells = sheet_.cells_;
+  if (!row_.kept) {
+    cells.resize(row_.first_cell);
+    return;
+  }
+  uint32_t size = uint32_t(row_.last_column + 1);
+  if (row_.has_span) {
+    size = row_.span_end;
+    while (cells.size() > row_.first_cell && cells.back().column >= size) cells.pop_back();
+  }
+  if (size == 0) return;
+  sheet_.rows_.push_back({row_.index, size, row_.first_cell, uint32_t(cells.size() - row_.first_cell)});
+}
+
+Error SheetParser::openCell(XmlScanner& xml) {
+  std::string_view r = xml.attribute("r");
+  int64_t column = row_.last_column + 1;
+  if (!r.empty()) {
+    std::optional<CellRef> ref = parseCellRef(r);
+    if (!ref) return fail("bad cell reference \"" + std::string(r) + "\"");
+    column = std::max<int64_t>(column, int64_t(ref->column) - 1);
+  }
+  if (column >= int64_t(kMaxColumns)) return fail("cell beyond column XFD");
+  row_.last_column = column;
+  cell_.column = uint32_t(column);
+  cell_.value = {};
+  cell_.inline_text.clear();
+  cell_.inline_runs.clear();
+
+  std::string_view t = xml.attribute("t");
+  if (t.empty() || t == "n") cell_.type = CellType::Number;
+  else if (t == "s") cell_.type = CellType::Shared;
+  else if (t == "inlineStr") cell_.type = CellType::Inline;
+  else if (t == "b" || t == "e" || t == "str" || t == "d") cell_.type = CellType::Other;
+  else return fail("unknown cell type \"" + std::string(t) + "\"");
+
+  std::string_view s = xml.attribute("s");
+  cell_.style = 0;
+  if (!s.empty() && !parseUint(s, cell_.style)) return fail("bad style index \"" + std::string(s) + "\"");
+  return std::nullopt;
+}
+
+void SheetParser::readInlineString(XmlScanner& xml) {
+  // is > t holds the text; is > r > t its rich-text runs.
+  size_t is_level = xml.level();
+  size_t run_level = 0;
+  for (;;) {
+    XmlScanner::Event event = xml.next();
+    if (event == XmlScanner::Event::Failed || event == XmlScanner::Event::End) return;
+    size_t level = xml.level();
+    if (event == XmlScanner::Event::Close) {
+      if (level == is_level) return;
+      if (level == run_level) run_level = 0;
+      continue;
+    }
+    std::string_view tag = xml.name();
+    if (level == is_level + 1 && tag == "t") {
+      cell_.inline_text.assign(xml.content());
+    } else if (level == is_level + 1 && tag == "r") {
+      run_level = level;
+    } else if (run_level != 0 && level == run_level + 1 && tag == "t") {
+      cell_.inline_runs.append(xml.content());
+    } else {
+      xml.skip();
+    }
+  }
+}
+
+Error SheetParser::closeCell() {
+  std::string_view text;
+  bool in_arena = false;
+  switch (cell_.type) {
+    case CellType::Inline: {
+      // As the Go workbook reader reads it: its own text trimmed, else the
+      // runs joined.
+      std::string_view own = cell_.inline_text;
+      text = !own.empty() ? trimBlanks(own) : std::string_view(cell_.inline_runs);
+      break;
+    }
+    case CellType::Shared: {
+      std::string_view index_text = trimBlanks(cell_.value);
+      if (index_text.empty()) break;
+      uint32_t index = 0;
+      if (!parseUint(index_text, index)) return fail("bad shared string index \"" + std::string(index_text) + "\"");
+      if (index >= context_.shared_strings.size()) {
+        return fail("shared string index " + std::string(index_text) + " out of range");
+      }
+      text = context_.shared_strings[index];
+      in_arena = true;
+      break;
+    }
+    case CellType::Number:
+    case CellType::Other: text = trimBlanks(cell_.value); break;
+  }
+  if (text.empty()) return std::nullopt;
+  if (const NumberFormat* format = context_.styles.format(cell_.style)) {
+    std::string_view shown = renderValue(*format, text, context_.date1904, scratch_);
+    if (shown.data() != text.data() || shown.size() != text.size()) in_arena = false;
+    text = shown;
+  }
+  if (!in_arena) text = context_.arena.store(text);
+  sheet_.cells_.push_back({cell_.column, text});
+  return std::nullopt;
+}
+
+Error SheetParser::applyMerges() {
+  std::vector<Sheet::StoredRow>& rows = sheet_.rows_;
+  std::vector<Cell>& cells = sheet_.cells_;
+  uint64_t work = 0;
+  for (const CellRange& range : merges_) {
+    if (range.single) continue;
+    uint32_t top = std::min(range.first.row, range.last.row) - 1;
+    uint32_t bottom = std::max(range.first.row, range.last.row) - 1;
+    uint32_t left = std::min(range.first.column, range.last.column) - 1;
+    uint32_t right = std::max(range.first.column, range.last.column) - 1;
+    auto row = std::lower_bound(rows.begin(), rows.end(), top,
+                                [](const Sheet::StoredRow& r, uint32_t i) { return r.index < i; });
+    for (; row != rows.end() && row->index <= bottom; ++row) {
+      Cell* begin = cells.data() + row->first_cell;
+      Cell* end = begin + row->cell_count;
+      Cell* cell = std::lower_bound(begin, end, left, [](const Cell& c, uint32_t col) { return c.column < col; });
+      for (; cell != end && cell->column <= right; ++cell) {
+        if (row->index != top || cell->column != left) cell->text = {};
+        ++work;
+      }
+      if (++work > kMergeWorkBudget) return fail("merged ranges cover too many cells");
+    }
+  }
+  return std::nullopt;
+}
+
+Error SheetParser::run(PartBuffer& bytes) {
+  XmlScanner xml(bytes.begin(), bytes.end());
+  bool in_data = false, in_row = false, in_cell = false, in_merges = false;
+  for (;;) {
+    XmlScanner::Event event = xml.next();
+    if (event == XmlScanner::Event::End) break;
+    if (event == XmlScanner::Event::Failed) return fail(xml.failure());
+    size_t level = xml.level();
+    std::string_view tag = xml.name();
+    if (event == XmlScanner::Event::Close) {
+      if (in_cell && level == 4) {
+        in_cell = false;
+        if (Error e = closeCell()) return e;
+      } else if (in_row && level == 3) {
+        in_row = false;
+        closeRow();
+      } else if (level == 2) {
+        in_data = in_merges = false;
+      }
+      continue;
+    }
+    if (in_cell && level == 5) {
+      if (tag == "v") cell_.value = xml.content();
+      else if (tag == "is" && cell_.type == CellType::Inline) readInlineString(xml);
+      else xml.skip();
+    } else if (in_row && level == 4 && tag == "c") {
+      if (Error e = openCell(xml)) return e;
+      in_cell = true;
+    } else if (in_data && level == 3 && tag == "row") {
+      if (Error e = openRow(xml)) return e;
+      in_row = true;
+    } else if (in_merges && level == 3 && tag == "mergeCell") {
+      std::string_view ref = xml.attribute("ref");
+      std::optional<CellRange> range = parseCellRange(ref);
+      if (!range) return fail("bad merged range \"" + std::string(ref) + "\"");
+      merges_.push_back(*range);
+    } else if (level == 2 && tag == "sheetData") {
+      in_data = true;
+    } else if (level == 2 && tag == "mergeCells") {
+      in_merges = true;
+    } else if (level == 2 && tag == "dimension") {
+      if (Error e = readDimension(xml.attribute("ref"))) return e;
+    } else if (level >= 2) {
+      xml.skip();
+    }
+  }
+  if (last_row_ >= 0) sheet_.row_count_ = recorded_last_row_ != 0 ? recorded_last_row_ : uint32_t(last_row_ + 1);
+  return applyMerges();
+}
+
+}  // namespace
+
+Error parseSheet(const std::string& name, PartBuffer& bytes, const SheetContext& context, Sheet& out) {
+  return SheetParser(name, context, out).run(bytes);
+}
+
+}  // namespace defgen::xlsx

@@ -1,0 +1,42 @@
+#pragma once
+// Turns one worksheet part into the sheet model: rows 1 to the sheet's last
+// row, each stored row with its stored cells and display texts.
+//
+// Extents. The last row is the end of the dimension range when the part
+// records one as "first:last", else the last stored row; a sheet that stores
+// no row has no rows, and stored rows past a recorded range are left out. A
+// row's size is the upper end of its span when it declares exactly one span
+// range, else one past its rightmost stored cell; cells past a declared span
+// are left out.
+//
+// Positions. A row or cell without a reference follows the previous one. A
+// reference that does not lie beyond the previous row's (or, in a row, the
+// previous cell's) also takes the next position, so rows and cells stay in
+// order without ever being merged. A position beyond 1048576 rows or 16384
+// columns is an error.
+//
+// Of a merged range only the first (top left) cell keeps its text.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/error.h"
+#include "xlsx/styles.h"
+#include "xlsx/text_arena.h"
+#include "xlsx/workbook.h"
+#include "xlsx/zip_reader.h"
+
+namespace defgen::xlsx {
+
+struct SheetContext {
+  const std::vector<std::string_view>& shared_strings;
+  const CellStyles& styles;
+  bool date1904;
+  TextArena& arena;  // receives every cell text that is not already in it
+};
+
+// Parses the inflated part `bytes` (changed in place) into `out`'s rows and
+// cells; `name` is used in error texts.
+Error parseSheet(const std::string& name, PartBuffer& bytes, const SheetContext& context, Sheet& out);
+
+}  // namespace defgen::xlsx

@@ -1,0 +1,16 @@
+#pragma once
+// Character data of XML parts, decoded in place: line ends normalised to
+// line feeds and the predefined entities and numeric character references
+// resolved. No other entity is ever expanded: an unknown reference stays as
+// it is written, so a document type declaration cannot grow a text.
+#include <string_view>
+
+namespace defgen::xlsx {
+
+// Decodes [begin, end) in place and returns the new end (never past `end`).
+char* decodeXmlText(char* begin, char* end);
+
+// Removes blanks, tabs, carriage returns and line feeds from both ends.
+std::string_view trimBlanks(std::string_view text);
+
+}  // namespace defgen::xlsx
