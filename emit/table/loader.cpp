@@ -1,5 +1,7 @@
 #include "emit/table/loader.h"
 
+#include <algorithm>
+
 #include "emit/go_literal.h"
 #include "emit/table/loader_columns.h"
 #include "emit/template.h"
@@ -62,7 +64,8 @@ constexpr std::string_view kMiddleBlock =
     "    var f64 float64\n"
     "    _, _, _ = ok, r64, f64\n";
 
-// A main sheet without columns never reads `val`, which Go rejects.
+// Only the statements of named columns read `val`; a main sheet without one
+// would leave it unread, which Go rejects.
 constexpr std::string_view kValUnread = "    _ = val\n";
 
 constexpr std::string_view kShrefList =
@@ -135,7 +138,9 @@ void writeLoader(std::string& buf, const WorkbookSchema& schema, std::string_vie
   emit(buf, kPathLines, {{"B", goRawOrQuoted(B)}});
   buf.append(location == LoaderLocation::ResSubdirectory ? kResSubdirectory : kBesideExecutable);
   buf.append(kMiddleBlock);
-  if (main_keys.empty()) buf.append(kValUnread);
+  if (std::all_of(main_keys.begin(), main_keys.end(), [](const std::string& F) { return F.empty(); })) {
+    buf.append(kValUnread);
+  }
   emit(buf, kShrefList, {{"SHREF", sheetIndexes(schema)}});
 
   emit(buf, has_unique ? kMapCollection : kListCollection, {{"N", N}});

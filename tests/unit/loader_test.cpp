@@ -58,6 +58,19 @@ WorkbookSchema bareSchema() {
   return s;
 }
 
+// A main sheet whose columns are all unnamed: every row assigns `val`, and
+// nothing reads it.
+WorkbookSchema blankSchema() {
+  WorkbookSchema s;
+  s.names = {"Blank"};
+  s.keys = {{"", ""}};
+  s.types = {{"int", "string"}};
+  s.uniqs = {0};
+  s.shref = {0, 0};
+  s.filters.resize(1);
+  return s;
+}
+
 struct LoaderCase {
   const char* name;
   WorkbookSchema (*schema)();
@@ -192,10 +205,13 @@ TEST(LoaderText, WorkbookNameLiteral) {
             1u);
 }
 
-TEST(LoaderText, EmptyNameRowStillCompiles) {
+TEST(LoaderText, MainSheetWithoutNamedColumnsStillCompiles) {
   const std::string text = loaderText(bareSchema(), "bare.xlsx", "", LoaderLocation::BesideExecutable);
   EXPECT_EQ(count(text, "    _ = val\n"), 1u);
   EXPECT_EQ(count(text, "\tvar clen = []int32{0}\r\n"), 1u);
+  const std::string blank = loaderText(blankSchema(), "blank.xlsx", "", LoaderLocation::BesideExecutable);
+  EXPECT_EQ(count(blank, "    _ = val\n"), 1u);
+  EXPECT_EQ(count(blank, "\t\tval = strings.Replace(row.Cells[1].String(), \" \\t\\r\\n\", ``, -1)\r\n"), 1u);
   EXPECT_EQ(count(loaderText(noticeSchema(), "n.xlsx", "", LoaderLocation::BesideExecutable), "_ = val\n"), 0u);
 }
 
@@ -240,6 +256,7 @@ constexpr std::string_view kStandIns =
     "\tRate   float32\n"
     "}\n"
     "type Bare struct{}\n"
+    "type Blank struct{}\n"
     "\n"
     "var (\n"
     "\tmtxItem   = new(sync.RWMutex)\n"
@@ -250,6 +267,8 @@ constexpr std::string_view kStandIns =
     "\tcnfNotice []*Notice\n"
     "\tmtxBare   = new(sync.RWMutex)\n"
     "\tcnfBare   []*Bare\n"
+    "\tmtxBlank  = new(sync.RWMutex)\n"
+    "\tcnfBlank  []*Blank\n"
     ")\n"
     "\n"
     "func preKindItem()  {}\n"
@@ -307,6 +326,8 @@ TEST(LoaderText, CompilesWithTheRestOfAPackage) {
   }
   const std::string bare = loaderText(bareSchema(), "bare.xlsx", "", LoaderLocation::BesideExecutable);
   files.emplace_back("loader_bare.go", tableFileHead(bare) + bare);
+  const std::string blank = loaderText(blankSchema(), "blank.xlsx", "", LoaderLocation::BesideExecutable);
+  files.emplace_back("loader_blank.go", tableFileHead(blank) + blank);
   const GoVet vet = goVet(files);
   if (!vet.ran) GTEST_SKIP() << "no Go toolchain";
   EXPECT_EQ(vet.status, 0) << vet.output;
