@@ -3,6 +3,8 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace defgen {
 
@@ -22,6 +24,28 @@ struct BuildSettings {
 BuildSettings defgenSettings();
 BuildSettings defgenResSettings();
 
+// The workbook and 1-based sheet number whose table file declares a
+// top-level Go name.
+struct NameOwner {
+  std::string sf;
+  int sheet = 0;
+};
+
+// A converted table, kept for the checks that need every workbook of the run.
+struct TableRecord {
+  std::string sf;
+  bool has_unique = false;   // its record collection is a map by key
+  bool has_records = false;  // its static data literal holds a record
+};
+
+// A referer column of a converted table's main sheet.
+struct RefererRecord {
+  std::string sf;
+  std::string table;   // <N> of the referring table
+  int column = 0;      // 1-based
+  std::string target;  // <F>, the table name it refers to
+};
+
 struct RunContext {
   BuildSettings settings;
   std::string buf_int;  // the common file
@@ -31,6 +55,11 @@ struct RunContext {
   // Registry keys (workbook file names) already taken, with the workbook path
   // that took each.
   std::map<std::string, std::string> registered;
+  // All table files and common.go form one Go package, so a top-level name
+  // may be declared once in the whole run.
+  std::unordered_map<std::string, NameOwner> declared;
+  std::map<std::string, TableRecord> tables;  // by table name
+  std::vector<RefererRecord> referers;        // in conversion order
 
   explicit RunContext(BuildSettings s = {}) : settings(std::move(s)) {
     buf_int.reserve(64 * 1024);

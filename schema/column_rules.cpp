@@ -2,8 +2,10 @@
 
 #include <charconv>
 #include <optional>
+#include <set>
 
 #include "emit/table/declarations.h"
+#include "schema/go_names.h"
 #include "schema/header_messages.h"
 #include "schema/styling.h"
 #include "schema/type_text.h"
@@ -25,10 +27,20 @@ std::optional<int64_t> parseInteger(std::string_view text) {
   return value;
 }
 
+// The constant that a definition line declares: Go reads the name up to the
+// first character that cannot be part of it.
+std::string constantName(std::string_view F, std::string_view line) {
+  const std::string declaration = std::string(F) + "_" + camelStyleConst(line);
+  return std::string(leadingGoIdentifier(declaration));
+}
+
 // Reads the definition lines of a const column into one const block; filter
-// lines become filter entries.
+// lines become filter entries. Lines that style to the same constant (such
+// as max_level and maxLevel) would declare it twice.
 Error readConstDefinitions(RunContext& ctx, const std::string& sf, const NamedColumn& column,
-                           std::vector<FilterEntry>& filters) {
+                           WorkbookSchema& schema) {
+  std::vector<FilterEntry>& filters = schema.filters[column.sdx];
+  std::set<std::string> declared;
   table::writeConstOpen(ctx.buf_cst);
   std::string_view rest = column.param;
   while (true) {
@@ -37,7 +49,10 @@ Error readConstDefinitions(RunContext& ctx, const std::string& sf, const NamedCo
     if (line.starts_with(kFilterMark)) {
       filters.push_back({std::string(column.F), "int32"});
     } else if (holdsConstDefinition(line)) {
+      std::string name = constantName(column.F, line);
+      if (!declared.insert(name).second) return duplicateConstantError(sf, column.sdx + 1, column.idx + 1, name);
       table::writeConstLine(ctx.buf_cst, column.F, line);
+      schema.constants.push_back({std::move(name), column.sdx});
     } else if (!line.empty()) {
       return constDefinitionError(sf, column.sdx + 1, column.idx + 1);
     }
@@ -47,6 +62,21 @@ Error readConstDefinitions(RunContext& ctx, const std::string& sf, const NamedCo
   table::writeConstClose(ctx.buf_cst);
   ctx.cst_map.insert(std::string(column.F));
   return std::nullopt;
+}
+
+// The main sheet's record literal writes <T>{source: ...}, and its hot
+// function declares a decode variable named <T> in lower case holding
+// pointers to <T> without its last six bytes. Blanks after the comma are
+// allowed, as Go skips them.
+bool usableJsonTypeName(std::string_view type_name) {
+  constexpr std::string_view kBlanks = " \t";
+  std::string_view T = trimSet(type_name, kBlanks);
+  std::string_view E = trimSet(type_name.substr(0, type_name.size() - kJsonTypeSuffixBytes), kBlanks);
+  std::string t(T);
+  for (char& ch : t) {
+    if (ch >= 'A' && ch <= 'Z') ch = char(ch - 'A' + 'a');
+  }
+  return isGoIdentifier(T) && isGoIdentifier(E) && !isGoKeyword(t);
 }
 
 }  // namespace
@@ -64,13 +94,14 @@ Error applyTypeRules(RunContext& ctx, const std::string& sf, size_t sheet_count,
       filters.push_back({std::string(column.F), base == "int" ? "int32" : base == "float" ? "float32" : "string"});
     }
   } else if (base == "const") {
-    if (!ctx.cst_map.contains(std::string(column.F))) return readConstDefinitions(ctx, sf, column, filters);
+    if (!ctx.cst_map.contains(std::string(column.F))) return readConstDefinitions(ctx, sf, column, schema);
   } else if (base == "json") {
     std::string_view type_name = jsonTypeName(column.type_text);
     if (type_name.empty()) return jsonTypeNameMissingError(sf, sheet, col);
     if (on_main_sheet && type_name.size() <= kJsonTypeSuffixBytes) {
       return jsonTypeNameShortError(sf, sheet, col, type_name);
     }
+    if (on_main_sheet && !usableJsonTypeName(type_name)) return jsonTypeNameIdentifierError(sf, sheet, col, type_name);
   } else if (base == "sheet") {
     if (!on_main_sheet) return sheetFieldError(sf, column.sdx, column.idx, column.F);
     std::optional<int64_t> number = parseInteger(column.param);

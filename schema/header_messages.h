@@ -32,4 +32,40 @@ std::string selfRefererError(const std::string& sf, int column, std::string_view
 // The main sheet is named like a notes sheet, which leaves no table name.
 std::string notesMainSheetError(const std::string& sf);
 
+// A sheet or field name that passes the name test but whose styled form Go
+// cannot take as a name; `name` as written, `styled` as the code would use it.
+std::string sheetIdentifierError(const std::string& sf, int sheet, std::string_view name, std::string_view styled);
+std::string fieldIdentifierError(const std::string& sf, int sheet, int column, std::string_view name,
+                                 std::string_view styled);
+// Two named columns of one sheet whose field names style alike.
+std::string duplicateFieldError(const std::string& sf, int sheet, int first_column, int column, std::string_view F);
+// Two lines of one const column that declare the same constant.
+std::string duplicateConstantError(const std::string& sf, int sheet, int column, std::string_view constant);
+// A main-sheet json type name that the generated code cannot use as a type
+// name, or whose element type or decode variable it cannot form.
+std::string jsonTypeNameIdentifierError(const std::string& sf, int sheet, int column, std::string_view type_name);
+// A sheet column whose sheet number names a notes sheet.
+std::string sheetColumnNotesError(const std::string& sf, int column, std::string_view F, int sheet);
+// A sheet column whose field name differs from the referenced sheet's name.
+std::string sheetColumnNameError(const std::string& sf, int column, std::string_view F, int sheet,
+                                 std::string_view S);
+
+// Checks across the workbooks of a run: all table files and common.go form
+// one Go package.
+
+// A top-level name that an earlier sheet (of this or another workbook)
+// declares already.
+std::string nameClashError(std::string_view name, const std::string& first_sf, int first_sheet,
+                           const std::string& sf, int sheet);
+// A top-level name that common.go declares.
+std::string commonNameClashError(std::string_view name, const std::string& sf, int sheet);
+// A referer column whose field name is no table name of the run.
+std::string refererTableMissingError(const std::string& sf, int column, std::string_view F);
+// A referer column whose table has no unique column.
+std::string refererTableNoUniqueError(const std::string& sf, int column, std::string_view F,
+                                      const std::string& target_sf);
+// Referer columns whose tables' records refer to each other in a circle,
+// which Go cannot initialise; `circle` lists the table names in order.
+std::string refererCycleError(const std::string& sf, int column, std::string_view F, std::string_view circle);
+
 }  // namespace defgen

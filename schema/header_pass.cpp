@@ -1,10 +1,12 @@
 #include "schema/header_pass.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "emit/table/accessors.h"
 #include "emit/table/declarations.h"
 #include "schema/column_rules.h"
+#include "schema/go_names.h"
 #include "schema/header_messages.h"
 #include "schema/styling.h"
 #include "schema/type_text.h"
@@ -62,14 +64,23 @@ void writeFilterDeclarations(std::string& buf, std::string& hot, std::string_vie
   if (!flt_keys.empty()) table::initFilter1(hot, S, flt_keys);
 }
 
+// Styled field names of one sheet, with the 0-based column that has each.
+using FieldColumns = std::unordered_map<std::string, uint32_t>;
+
 Error passColumn(RunContext& ctx, const std::string& sf, size_t sheet_count, int32_t sdx, uint32_t c,
-                 const HeaderRows& rows, WorkbookSchema& schema) {
+                 const HeaderRows& rows, WorkbookSchema& schema, FieldColumns& fields) {
   std::string_view name = rows.fieldName(c);
   if (name.empty()) return std::nullopt;  // unnamed: no field, no checks
   if (!passesNameTest(name)) return fieldNameError(sf, sdx + 1, int(c + 1));
 
   std::string& F = schema.keys[sdx][c];
   F = camelStyleName(name);
+  // The name test lets through names such as "2nd_item" or "eg-name". A
+  // styled name never starts with a lowercase ASCII letter, so it is never a
+  // Go keyword or predeclared name (all of which do).
+  if (!isGoIdentifier(F)) return fieldIdentifierError(sf, sdx + 1, int(c + 1), name, F);
+  auto [first, fresh] = fields.emplace(F, c);
+  if (!fresh) return duplicateFieldError(sf, sdx + 1, int(first->second + 1), int(c + 1), F);
   std::string_view type_text = rows.typeText(c);
   schema.types[sdx][c] = std::string(type_text);
   std::string_view base = baseType(type_text);
@@ -89,14 +100,16 @@ Error passSheet(RunContext& ctx, const std::string& sf, const xlsx::Workbook& wo
   if (!passesNameTest(sheet.name())) return sheetNameError(sf, sdx + 1);
 
   const std::string& S = schema.names[sdx] = camelStyleName(sheet.name());
+  if (!isGoIdentifier(S)) return sheetIdentifierError(sf, sdx + 1, sheet.name(), S);
   table::writeSheetDeclarations(ctx.buf, S);
 
   HeaderRows rows(sheet);
   const uint32_t columns = rows.names.size();
   schema.keys[sdx].assign(columns, std::string());
   schema.types[sdx].assign(columns, std::string());
+  FieldColumns fields;
   for (uint32_t c = 0; c < columns; ++c) {
-    if (Error e = passColumn(ctx, sf, workbook.sheets().size(), sdx, c, rows, schema)) return e;
+    if (Error e = passColumn(ctx, sf, workbook.sheets().size(), sdx, c, rows, schema, fields)) return e;
   }
   table::writeRecordEnd(ctx.buf);
 
@@ -110,6 +123,24 @@ Error passSheet(RunContext& ctx, const std::string& sf, const xlsx::Workbook& wo
   // Only the main sheet has a record collection and a lock for filter
   // functions to read; filter marks of referenced sheets stay in the schema.
   if (sdx == 0) writeFilterDeclarations(ctx.buf, hot, S, schema.filters[sdx]);
+  return std::nullopt;
+}
+
+// A sheet column's field is declared as a pointer to the record type of its
+// own styled name and filled from the referenced sheet's rows, so that sheet
+// must be an ordinary sheet of that very name. Checked once every sheet is
+// named: the referenced sheet may come after the main sheet.
+Error checkSheetColumns(const std::string& sf, const xlsx::Workbook& workbook, const WorkbookSchema& schema) {
+  const auto& keys = schema.keys[0];
+  for (size_t c = 0; c < keys.size(); ++c) {
+    if (keys[c].empty() || baseType(schema.types[0][c]) != "sheet") continue;
+    const int64_t number = schema.shref[c];  // checked to name a sheet
+    const size_t s = size_t(number - 1);
+    if (workbook.sheets()[s].name() == kNotesSheetName) {
+      return sheetColumnNotesError(sf, int(c + 1), keys[c], int(number));
+    }
+    if (schema.names[s] != keys[c]) return sheetColumnNameError(sf, int(c + 1), keys[c], int(number), schema.names[s]);
+  }
   return std::nullopt;
 }
 
@@ -141,7 +172,7 @@ Error headerPass(RunContext& ctx, const std::string& sf, const xlsx::Workbook& w
   for (size_t sdx = 0; sdx < count; ++sdx) {
     if (Error e = passSheet(ctx, sf, workbook, int32_t(sdx), schema, hot)) return e;
   }
-  return std::nullopt;
+  return checkSheetColumns(sf, workbook, schema);
 }
 
 bool decodesJson(const WorkbookSchema& schema) {

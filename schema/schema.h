@@ -14,6 +14,13 @@ struct FilterEntry {
   std::string type;
 };
 
+// A constant of a const block and the 0-based position of the sheet whose
+// const column declares it.
+struct DeclaredConstant {
+  std::string name;
+  int32_t sdx = 0;
+};
+
 struct WorkbookSchema {
   std::vector<std::string> names;               // styled sheet names; "" for a notes sheet
   std::vector<std::vector<std::string>> keys;   // styled field names; "" for an unnamed column
@@ -24,6 +31,8 @@ struct WorkbookSchema {
   // (flt_keys and flt_types side by side); a const column with several filter
   // lines gives several equal entries.
   std::vector<std::vector<FilterEntry>> filters;
+  // The constants that the workbook's const blocks declare, <F>_<name>.
+  std::vector<DeclaredConstant> constants;
 };
 
 // The sheet name that marks a notes sheet.

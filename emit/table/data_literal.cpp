@@ -191,7 +191,7 @@ class LiteralWriter {
     const xlsx::Sheet& sheet = sheets_[0];
     for (uint32_t r = 4; r < sheet.rowCount(); ++r) {
       const xlsx::Row row = sheet.row(r);
-      if (cleanedText(row.text(0), scratch_).empty()) continue;
+      if (!keepsRow(row.text(0), scratch_)) continue;
       buf_ += kRowOpenHead;
       buf_ += N_;
       buf_ += kRowOpenTail;

@@ -4,6 +4,7 @@
 #include "emit/table/accessors.h"
 #include "emit/table/data_literal.h"
 #include "emit/table/loader.h"
+#include "emit/table/run_checks.h"
 #include "emit/template.h"
 #include "schema/header_pass.h"
 #include "xlsx/workbook.h"
@@ -44,6 +45,7 @@ Error transfer(RunContext& ctx, const std::string& sf, const std::string& df) {
 
   const std::string B = fileName(sf);
   if (Error e = claimRegistryKey(ctx, sf, B)) return e;
+  if (Error e = claimTopLevelNames(ctx, sf, schema)) return e;
 
   const std::string& N = schema.names[0];
   const bool has_unique = schema.uniqs[0] > 0;
@@ -65,6 +67,7 @@ Error transfer(RunContext& ctx, const std::string& sf, const std::string& df) {
   if (Error e = writeDataLiteral(buf, sf, workbook, schema)) return e;
 
   if (Error e = platform::writeFile(df, buf)) return *e + " " + sf;
+  recordTable(ctx, sf, workbook, schema);
   return std::nullopt;
 }
 

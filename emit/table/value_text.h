@@ -13,6 +13,13 @@ namespace defgen::table {
 // result views `display` when nothing is removed, else `scratch`.
 std::string_view cleanedText(std::string_view display, std::string& scratch);
 
+// Whether the static data literal keeps a data row: its first cell (column
+// A) has a non-empty cleaned text. A skipped row still counts for the row
+// numbers of the rows after it.
+inline bool keepsRow(std::string_view first_cell, std::string& scratch) {
+  return !cleanedText(first_cell, scratch).empty();
+}
+
 // The value text: `v` itself, or for an empty `v` the default of the whole
 // type text: "0" for "int", "f" for "bool", "0.0" for "float", else "".
 std::string_view valInit(std::string_view v, std::string_view type_text);

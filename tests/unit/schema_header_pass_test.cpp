@@ -149,7 +149,7 @@ TEST(HeaderPass, SchemaOfSheetsAndColumns) {
   Pass pass = runPass({
       sheet("item_info", {"a", "b", "c"}, {"id", "__level__", "  ", "reward", "price", "tag", "note"},
             {"unique", " int ", "json,X_Json", "sheet", "float,filter", "string", "int"},
-            {"", " filter\t", "", "4", "filter", "Filter", "filters"}),
+            {"", " filter\t", "", "3", "filter", "Filter", "filters"}),
       rowsOnly("注释页", 2),
       sheet("reward", {}, {"id", "count", "kind"}, {"int", "int", "unique"}, {"", "filter"}),
       sheet("z", {}, {"id"}, {"int"}, {}),
@@ -166,7 +166,7 @@ TEST(HeaderPass, SchemaOfSheetsAndColumns) {
   EXPECT_EQ(s.keys[2], (Texts{"Id", "Count", "Kind"}));
   EXPECT_EQ(s.uniqs, (std::vector<int32_t>{1, 0, 3, 0}));
   // Sized by the longer of row 1 and the name row.
-  EXPECT_EQ(s.shref, (std::vector<int64_t>{0, 0, 0, 4, 0, 0, 0}));
+  EXPECT_EQ(s.shref, (std::vector<int64_t>{0, 0, 0, 3, 0, 0, 0}));
   ASSERT_EQ(s.filters.size(), 4u);
   ASSERT_EQ(s.filters[0].size(), 2u);
   EXPECT_EQ(s.filters[0][0].key, "Level");
@@ -217,7 +217,7 @@ TEST(HeaderPass, ConstFilterLinesAndDefinitions) {
 
 TEST(HeaderPass, ConstBlockOncePerFieldNameAcrossTheRun) {
   RunContext ctx;
-  Pass first = runPass(ctx, {sheet("item", {}, {"kind", "kind"}, {"const", "const"}, {"a = 1\nfilter", "b = 2\nfilter"}),
+  Pass first = runPass(ctx, {sheet("item", {}, {"kind"}, {"const"}, {"a = 1\nfilter"}),
                              sheet("reward", {}, {"kind"}, {"const"}, {"c = 3\nfilter"})});
   ASSERT_FALSE(first.error.has_value()) << *first.error;
   EXPECT_EQ(ctx.buf_cst, "const (\r\n\tKind_A = 1\r\n)\r\n\r\n");

@@ -4,6 +4,7 @@
 
 #include "base/platform.h"
 #include "emit/common/common_file.h"
+#include "emit/table/run_checks.h"
 #include "emit/table/transfer.h"
 #include "tool/walk/walk.h"
 
@@ -25,6 +26,8 @@ Error runGeneration(RunContext& ctx, const std::string& dir) {
   common::genRegexpAndLoad1(ctx.buf_int);
   auto transfer = [&ctx](const std::string& sf, const std::string& df) { return table::transfer(ctx, sf, df); };
   if (Error e = walk::walk(dir, dst, ctx.settings.entry_pattern, transfer)) return e;
+  // Referer columns may name tables of workbooks converted after them.
+  if (Error e = table::checkRunReferences(ctx)) return e;
   return common::genRegexpAndLoad2(ctx.buf_int, dst + "common.go");
 }
 

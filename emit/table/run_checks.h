@@ -1,0 +1,44 @@
+#pragma once
+// Checks that span the workbooks of a run. Every table file and common.go
+// end up in one Go package, so a name may be declared once in the whole run,
+// and a referer column needs the table it names among the run's tables.
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/error.h"
+#include "emit/run_context.h"
+#include "schema/schema.h"
+#include "xlsx/workbook.h"
+
+namespace defgen::table {
+
+// A top-level name of a table file and the 1-based sheet it comes from.
+struct TopLevelName {
+  std::string name;
+  int sheet = 0;
+};
+
+// The names that a workbook's table file declares at package level, in the
+// order of the sheets; package init functions and blank names are left out.
+// The json type texts declare names of their own, which are not known here.
+std::vector<TopLevelName> topLevelNames(const WorkbookSchema& schema);
+
+// The names that common.go declares at package level, init left out.
+std::span<const std::string_view> commonFileNames();
+
+// Claims the workbook's top-level names in ctx.declared; fails on the first
+// name that common.go or an earlier sheet of the run declares.
+Error claimTopLevelNames(RunContext& ctx, const std::string& sf, const WorkbookSchema& schema);
+
+// Records a converted table and its referer columns for checkRunReferences.
+void recordTable(RunContext& ctx, const std::string& sf, const xlsx::Workbook& workbook,
+                 const WorkbookSchema& schema);
+
+// Once every workbook is converted: each referer column names a table of the
+// run that has a unique column, and no tables' static records refer to each
+// other in a circle.
+Error checkRunReferences(const RunContext& ctx);
+
+}  // namespace defgen::table

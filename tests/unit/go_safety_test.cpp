@@ -1,0 +1,390 @@
+// Workbooks that pass every header and value check, yet whose generated
+// package the Go compiler would reject, stop the run with a message instead.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "emit/common/common_file.h"
+#include "emit/table/run_checks.h"
+#include "schema/go_names.h"
+#include "schema/header_pass.h"
+#include "schema/styling.h"
+#include "tests/support/memory_workbook.h"
+#include "tests/support/workbook_writer.h"
+#include "tool/main/driver.h"
+
+namespace defgen {
+namespace {
+
+namespace fs = std::filesystem;
+using test::MemorySheet;
+using test::SheetSpec;
+using Cells = std::vector<std::string>;
+using Names = std::vector<std::string>;
+
+TEST(GoIdentifier, LettersDigitsAndUnderscoreByUnicodeCategory) {
+  struct Case {
+    const char* name;
+    bool identifier;
+  } cases[] = {
+      {"Item", true},         {"X1", true},           {"_x", true},           {"中a", true},
+      {"éX", true},           {"Aǅʰ", true},          {"A１", true},  // fullwidth digit one (Nd)
+      {"", false},            {"Eg-name", false},     {"2ndItem", false},     {"A b", false},
+      {"X.y", false},         {"A\xff", false},       {"A\xe4\xb8", false},   // cut UTF-8 sequence
+      {"A·b", false},         // middle dot (Po)
+      {"Ⅻ", false},          // roman numeral twelve (Nl): a number, not a letter
+      {"A\xcc\x81", false},   // combining acute accent (Mn)
+      {"A\xe3\x80\x80", false},  // ideographic space
+      {"１A", false},          // a digit first, even a wide one
+  };
+  for (const Case& c : cases) EXPECT_EQ(isGoIdentifier(c.name), c.identifier) << c.name;
+}
+
+TEST(GoIdentifier, LeadingRun) {
+  struct Case {
+    const char* text;
+    const char* leading;
+  } cases[] = {
+      {"Kind_MaxLevel = 10", "Kind_MaxLevel"}, {"Kind_MaxLevel=10", "Kind_MaxLevel"},
+      {"Kind_A\t= 1", "Kind_A"},               {"Kind_中X = 1", "Kind_中X"},
+      {"Kind_Max-level = 1", "Kind_Max"},      {"= 1", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(leadingGoIdentifier(c.text), c.leading) << c.text;
+}
+
+// Styling capitalises a leading lowercase ASCII letter and drops
+// underscores, so a styled name can never be a keyword (nor a predeclared
+// name, all of which start with a lowercase ASCII letter too).
+TEST(GoIdentifier, StyledKeywordsAreNoKeywords) {
+  for (const char* keyword : {"break", "func", "type", "var", "map", "range", "interface", "go"}) {
+    for (std::string name : {std::string(keyword), "_" + std::string(keyword), std::string(keyword) + "_"}) {
+      const std::string styled = camelStyleName(name);
+      EXPECT_TRUE(isGoKeyword(keyword));
+      EXPECT_FALSE(isGoKeyword(styled)) << name;
+      EXPECT_TRUE(isGoIdentifier(styled)) << name;
+    }
+  }
+}
+
+// ---- Checks of one workbook's header rows ----
+
+const std::string kPath = "cfg/item.xlsx";
+
+MemorySheet sheet(std::string name, Cells names, Cells types, Cells params = {}) {
+  return {std::move(name), {{}, std::move(names), std::move(types), std::move(params)}};
+}
+
+MemorySheet plain(std::string name) { return sheet(std::move(name), {"id"}, {"int"}); }
+
+Error headerPassOf(const std::vector<MemorySheet>& sheets) {
+  RunContext ctx;
+  xlsx::Workbook workbook = test::memoryWorkbook(sheets);
+  WorkbookSchema schema;
+  std::string hot;
+  return headerPass(ctx, kPath, workbook, schema, hot);
+}
+
+TEST(GoSafeHeaders, RejectsWhatGoCannotCompile) {
+  struct Case {
+    const char* what;
+    std::vector<MemorySheet> sheets;
+    std::string message;
+  };
+  const std::string sheet_name = "sheet名称转换后不能用作Go名称，转换后的名称只能由字母、数字组成，并且开头必须是字母，";
+  const std::string field_name = "字段名称转换后不能用作Go名称，转换后的名称只能由字母、数字组成，并且开头必须是字母，";
+  const std::string duplicate = "字段名称转换后重复，同一张表的字段名必须唯一，在文件cfg/item.xlsx";
+  const std::string json_name =
+      "主表json字段的类型名必须由字母、数字与下划线组成并以字母开头，去掉末尾6个字节后仍须如此，小写后不能是Go关键字，"
+      "在文件cfg/item.xlsx第1张表第2列，类型名为：";
+  const auto jsonColumn = [](std::string type_text) {
+    return std::vector<MemorySheet>{sheet("item", {"id", "bag"}, {"int", std::move(type_text)})};
+  };
+  const Case cases[] = {
+      {"hyphen in a sheet name", {plain("eg-name")},
+       sheet_name + "在文件cfg/item.xlsx第1张表，名称为：\"eg-name\"，转换后为：\"Eg-name\""},
+      {"dot in a referenced sheet's name", {plain("item"), plain("x.y")},
+       sheet_name + "在文件cfg/item.xlsx第2张表，名称为：\"x.y\"，转换后为：\"X.y\""},
+      {"field name starting with a digit", {sheet("item", {"id", "2nd_item"}, {"int", "int"})},
+       field_name + "在文件cfg/item.xlsx第1张表第2列，名称为：\"2nd_item\"，转换后为：\"2ndItem\""},
+      {"blank inside a field name", {plain("item"), sheet("reward", {"id", "", "a b"}, {"int", "", "int"})},
+       field_name + "在文件cfg/item.xlsx第2张表第3列，名称为：\"a b\"，转换后为：\"A b\""},
+      {"hyphen in a field name", {sheet("item", {"eg-name"}, {"int"})},
+       field_name + "在文件cfg/item.xlsx第1张表第1列，名称为：\"eg-name\"，转换后为：\"Eg-name\""},
+      {"middle dot in a field name", {sheet("item", {"a·b"}, {"int"})},
+       field_name + "在文件cfg/item.xlsx第1张表第1列，名称为：\"a·b\"，转换后为：\"A·b\""},
+      {"invalid UTF-8 in a field name", {sheet("item", {"a\xff"}, {"int"})},
+       field_name + "在文件cfg/item.xlsx第1张表第1列，名称为：\"a\xff\"，转换后为：\"A\xff\""},
+      {"field names styled alike", {sheet("item", {"id", "a_b", "x", "aB"}, {"int", "int", "int", "string"})},
+       duplicate + "第1张表第2列与第4列，值为：\"AB\""},
+      {"field names equal once trimmed", {plain("item"), sheet("reward", {"level", "__level"}, {"int", "int"})},
+       duplicate + "第2张表第1列与第2列，值为：\"Level\""},
+      {"constants styled alike", {sheet("item", {"id", "kind"}, {"int", "const"}, {"", "max_level = 1\nmaxLevel = 2"})},
+       "const字段中的常量名转换后重复，在文件cfg/item.xlsx第1张表第2列，常量为：\"Kind_MaxLevel\""},
+      {"constant written twice", {sheet("item", {"kind"}, {"const"}, {"a = 1\nfilter\na=2 // again"})},
+       "const字段中的常量名转换后重复，在文件cfg/item.xlsx第1张表第1列，常量为：\"Kind_A\""},
+      {"json type name with a hyphen", jsonColumn("json,Rewards-Json"), json_name + "\"Rewards-Json\""},
+      {"json decode variable is a keyword", jsonColumn("json,Default"), json_name + "\"Default\""},
+      {"json element type cut inside a character", jsonColumn("json,中中中ab"), json_name + "\"中中中ab\""},
+      {"sheet column naming a notes sheet",
+       {sheet("item", {"id", "reward"}, {"int", "sheet"}, {"", "2"}), {"注释页", {}}, plain("reward")},
+       "sheet字段引用的表不能是注释页，在文件cfg/item.xlsx第1张表第2列，值为：\"Reward\"，引用的是第2张表"},
+      {"sheet column named unlike its sheet, which comes later",
+       {sheet("item", {"id", "bonus"}, {"int", "sheet"}, {"", "3"}), {"注释页", {}}, plain("reward")},
+       "sheet字段的名称转换后必须与被引用表的名称转换后一致，在文件cfg/item.xlsx第1张表第2列，值为：\"Bonus\"，"
+       "第3张表的名称为：\"Reward\""},
+  };
+  for (const Case& c : cases) {
+    Error error = headerPassOf(c.sheets);
+    ASSERT_TRUE(error.has_value()) << c.what;
+    EXPECT_EQ(*error, c.message) << c.what;
+  }
+}
+
+TEST(GoSafeHeaders, AcceptsWhatGoCompiles) {
+  struct Case {
+    const char* what;
+    std::vector<MemorySheet> sheets;
+  } cases[] = {
+      {"non-ASCII letters", {sheet("装备_item", {"é_x", "数量_n"}, {"int", "int"})}},
+      {"one field name on two sheets", {plain("item"), plain("reward")}},
+      {"unnamed columns beside each other", {sheet("item", {"id", "__", "", " "}, {"int", "int", "int", "int"})}},
+      {"distinct constants", {sheet("item", {"kind"}, {"const"}, {"a = 1\nab = 2\nfilter\nfilter\na_b = 3"})}},
+      {"json type name after a blank", {sheet("item", {"bag"}, {"json, Bag_Json"})}},
+      {"json type name with non-ASCII letters", {sheet("item", {"bag"}, {"json,背包s_Json"})}},
+      {"sheet column named as its sheet",
+       {sheet("item", {"id", "reward"}, {"int", "sheet"}, {"", "3"}), {"注释页", {}}, plain("reward")}},
+  };
+  for (const Case& c : cases) {
+    Error error = headerPassOf(c.sheets);
+    EXPECT_FALSE(error.has_value()) << c.what << ": " << error.value_or("");
+  }
+}
+
+// ---- Checks across the workbooks of a run ----
+
+struct Book {
+  std::string file;
+  std::vector<SheetSpec> sheets;
+};
+
+// Four header rows (row 4 stored, so that every sheet has four rows) and
+// data rows.
+SheetSpec book(std::string name, Cells names, Cells types, std::vector<Cells> data = {}, Cells params = {}) {
+  params.resize(names.size());
+  for (std::string& param : params)
+    if (param.empty()) param = " ";
+  SheetSpec spec{std::move(name), {Cells(names.size(), "注释"), std::move(names), std::move(types), std::move(params)}};
+  for (Cells& row : data) spec.rows.push_back(std::move(row));
+  return spec;
+}
+
+SheetSpec table(std::string name) { return book(std::move(name), {"id"}, {"int"}); }
+SheetSpec keyed(std::string name) { return book(std::move(name), {"id"}, {"unique"}, {{"1"}}); }
+
+class GoSafeRun : public ::testing::Test {
+ protected:
+  void SetUp() override { root = test::makeTempDir() + "/"; }
+  void TearDown() override { fs::remove_all(root); }
+
+  Error run(const std::vector<Book>& books) {
+    for (const Book& b : books) {
+      fs::create_directories(fs::path(root + b.file).parent_path());
+      test::writeWorkbook(root + b.file, b.sheets);
+    }
+    RunContext ctx;
+    return runGeneration(ctx, root);
+  }
+
+  // `message` with every "@" replaced by the input directory.
+  std::string at(std::string message) const {
+    for (size_t p = message.find('@'); p != std::string::npos; p = message.find('@', p + root.size())) {
+      message.replace(p, 1, root);
+    }
+    return message;
+  }
+
+  std::string root;
+};
+
+TEST_F(GoSafeRun, RejectsNamesDeclaredTwiceInThePackage) {
+  struct Case {
+    const char* what;
+    std::vector<Book> books;
+    std::string message;
+    const char* unwritten;  // the table file of the failing workbook
+  };
+  const std::string clash = "生成的Go名称重复，所有表文件同属一个包，名称必须唯一，";
+  const std::string common = "生成的Go名称与common.go中的名称重复，";
+  const Case cases[] = {
+      {"a referenced sheet in two workbooks",
+       {{"a.xlsx", {table("a"), table("reward")}}, {"b.xlsx", {table("b"), table("reward")}}},
+       clash + "在文件@a.xlsx第2张表与文件@b.xlsx第2张表，名称为：\"Reward\"", "def/b.go"},
+      {"main sheets styled alike", {{"a.xlsx", {table("a_b")}}, {"b.xlsx", {table("aB")}}},
+       clash + "在文件@a.xlsx第1张表与文件@b.xlsx第1张表，名称为：\"AB\"", "def/b.go"},
+      {"a table in a subdirectory", {{"a.xlsx", {table("item")}}, {"sub/b.xlsx", {table("item")}}},
+       clash + "在文件@a.xlsx第1张表与文件@sub/b.xlsx第1张表，名称为：\"Item\"", "def/sub/b.go"},
+      {"a sheet named like another table's getter", {{"a.xlsx", {table("item")}}, {"b.xlsx", {table("get_item")}}},
+       clash + "在文件@a.xlsx第1张表与文件@b.xlsx第1张表，名称为：\"GetItem\"", "def/b.go"},
+      {"a sheet named like an instance variable", {{"a.xlsx", {table("a"), table("ainstance")}}},
+       clash + "在文件@a.xlsx第1张表与文件@a.xlsx第2张表，名称为：\"Ainstance\"", "def/a.go"},
+      {"filter indexes of two tables",
+       {{"a.xlsx", {book("b_c", {"id", "a"}, {"int", "int"}, {}, {"", "filter"})}},
+        {"b.xlsx", {book("c", {"id", "a_b"}, {"int", "int"}, {}, {"", "filter"})}}},
+       clash + "在文件@a.xlsx第1张表与文件@b.xlsx第1张表，名称为：\"fABC\"", "def/b.go"},
+      {"a table named like a common record", {{"a.xlsx", {table("update")}}},
+       common + "在文件@a.xlsx第1张表，名称为：\"Update\"", "def/a.go"},
+      {"a referenced sheet named like a common record", {{"a.xlsx", {table("x"), table("http_config")}}},
+       common + "在文件@a.xlsx第2张表，名称为：\"HttpConfig\"", "def/a.go"},
+      {"a table whose getter is a common function", {{"a.xlsx", {table("files")}}},
+       common + "在文件@a.xlsx第1张表，名称为：\"GetFiles\"", "def/a.go"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(root);
+    fs::create_directories(root);
+    Error error = run(c.books);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(*error, at(c.message));
+    EXPECT_FALSE(test::fileExists(root + c.unwritten));
+    EXPECT_FALSE(test::fileExists(root + "def/common.go"));
+  }
+}
+
+TEST_F(GoSafeRun, RejectsRefererColumnsWithoutAUsableTable) {
+  struct Case {
+    const char* what;
+    std::vector<Book> books;
+    std::string message;
+  };
+  const auto referer = [](std::string name, std::string target, std::vector<Cells> data = {{"1", "1"}}) {
+    return book(std::move(name), {"id", std::move(target)}, {"unique", "referer"}, std::move(data));
+  };
+  const std::string missing =
+      "referer字段引用的表不存在，字段名称转换后必须是某个配置文件第一张表的名称转换后的结果，";
+  const std::string circle = "referer字段的引用构成了循环，表的数据无法初始化，";
+  const Case cases[] = {
+      {"no such table", {{"a.xlsx", {referer("a", "item")}}},
+       missing + "在文件@a.xlsx第1张表第2列，值为：\"Item\""},
+      {"a referenced sheet is no table", {{"a.xlsx", {referer("a", "reward"), table("reward")}}},
+       missing + "在文件@a.xlsx第1张表第2列，值为：\"Reward\""},
+      {"a table without unique column", {{"a.xlsx", {referer("a", "item")}}, {"item.xlsx", {table("item")}}},
+       "referer字段引用的表没有unique字段，在文件@a.xlsx第1张表第2列，值为：\"Item\"，被引用的表在文件@item.xlsx"},
+      {"two tables whose records refer to each other",
+       {{"a.xlsx", {referer("a", "b")}}, {"b.xlsx", {referer("b", "a")}}},
+       circle + "在文件@a.xlsx第1张表第2列，值为：\"B\"，循环为：A -> B -> A"},
+      {"a circle of three tables",
+       {{"a.xlsx", {referer("a", "b")}}, {"b.xlsx", {referer("b", "c")}}, {"c.xlsx", {referer("c", "a")}}},
+       circle + "在文件@a.xlsx第1张表第2列，值为：\"B\"，循环为：A -> B -> C -> A"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(root);
+    fs::create_directories(root);
+    Error error = run(c.books);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(*error, at(c.message));
+    // Checked after the walk: the table files are written, common.go is not.
+    EXPECT_TRUE(test::fileExists(root + "def/a.go"));
+    EXPECT_FALSE(test::fileExists(root + "def/common.go"));
+  }
+}
+
+TEST_F(GoSafeRun, AcceptsRefererColumnsGoCompiles) {
+  struct Case {
+    const char* what;
+    std::vector<Book> books;
+  };
+  const auto referer = [](std::string name, std::string target, std::vector<Cells> data) {
+    return book(std::move(name), {"id", std::move(target)}, {"unique", "referer"}, std::move(data));
+  };
+  const Case cases[] = {
+      {"a table of a later workbook", {{"a.xlsx", {referer("a", "item", {{"1", "1"}})}}, {"item.xlsx", {keyed("item")}}}},
+      {"a table in a subdirectory", {{"a.xlsx", {referer("a", "item", {{"1", "1"}})}}, {"sub/item.xlsx", {keyed("item")}}}},
+      // Only static records make an initialisation order; b has none.
+      {"tables referring to each other, one without records",
+       {{"a.xlsx", {referer("a", "b", {{"1", "1"}})}}, {"b.xlsx", {referer("b", "a", {})}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(root);
+    fs::create_directories(root);
+    Error error = run(c.books);
+    EXPECT_FALSE(error.has_value()) << error.value_or("");
+    EXPECT_TRUE(test::fileExists(root + "def/common.go"));
+  }
+}
+
+// ---- The name lists against the generated text ----
+
+// Package-level names declared by Go source text: func, type and var
+// declarations at the start of a line (the hot function's starts after a
+// tab), the names of a var block and the constants of const blocks.
+Names declaredIn(const std::string& text) {
+  Names names;
+  std::string block;  // "var" or "const" inside a block
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    start = end + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!block.empty()) {
+      if (line == ")") {
+        block.clear();
+      } else {
+        size_t first = line.find_first_not_of(" \t");
+        if (first != std::string::npos) names.emplace_back(leadingGoIdentifier(line.substr(first)));
+      }
+      continue;
+    }
+    if (line == "var (" || line == "const (") {
+      block = line;
+      continue;
+    }
+    for (const char* keyword : {"func ", "type ", "var ", "\tfunc "}) {
+      if (!line.starts_with(keyword) || line.starts_with("func (")) continue;
+      std::string name(leadingGoIdentifier(line.substr(std::string_view(keyword).size())));
+      if (name != "init" && name != "_") names.push_back(name);
+    }
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(GoSafeRun, TopLevelNamesAreThoseOfTheTableFile) {
+  // Filters (one on a const column with two filter lines), a unique column,
+  // constants, a sheet column, a notes sheet and a referenced sheet with a
+  // filter mark of its own.
+  Book item{"item.xlsx",
+            {book("item", {"id", "kind", "level", "bonus"}, {"unique", "const", "int", "sheet"},
+                  {{"1", "1", "2", "-"}}, {"", "weapon = 1\nfilter\narmor_set = 2 // body\nfilter", "filter", "3"}),
+             SheetSpec{"注释页", {{"说明"}}}, book("bonus", {"id", "hp"}, {"int", "int"}, {}, {"", "filter"})}};
+  ASSERT_FALSE(run({item}).has_value());
+
+  xlsx::Workbook workbook;
+  ASSERT_FALSE(xlsx::openWorkbook(root + item.file, workbook).has_value());
+  RunContext ctx;
+  WorkbookSchema schema;
+  std::string hot;
+  ASSERT_FALSE(headerPass(ctx, root + item.file, workbook, schema, hot).has_value());
+  Names listed;
+  for (const table::TopLevelName& name : table::topLevelNames(schema)) listed.push_back(name.name);
+  std::sort(listed.begin(), listed.end());
+
+  EXPECT_EQ(listed, declaredIn(test::readText(root + "def/item.go")));
+  EXPECT_TRUE(std::binary_search(listed.begin(), listed.end(), "Kind_ArmorSet"));
+  EXPECT_FALSE(std::binary_search(listed.begin(), listed.end(), "fHpBonus"));
+}
+
+TEST_F(GoSafeRun, CommonFileNamesAreThoseOfTheCommonFile) {
+  ASSERT_FALSE(run({}).has_value());
+  Names listed(table::commonFileNames().begin(), table::commonFileNames().end());
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(listed, declaredIn(test::readText(root + "def/common.go")));
+}
+
+}  // namespace
+}  // namespace defgen
