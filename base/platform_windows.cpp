@@ -8,18 +8,11 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <filesystem>
 
 #include "base/platform.h"
 
 namespace defgen::platform {
-
-std::string reasonText(int errnum) {
-  std::string text = std::strerror(errnum);
-  if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') text[0] = char(text[0] - 'A' + 'a');
-  return text;
-}
 
 Error makeDirectory(const std::string& path) {
   if (::_mkdir(path.c_str()) == 0 || errno == EEXIST) return std::nullopt;

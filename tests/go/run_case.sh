@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # One Go test case: writes the case's workbooks, runs the generator on them,
 # and builds, vets and tests the generated package in GOPATH mode together
-# with the case's own _test.go files.
+# with the case's own _test.go files and the shared helpers of support/.
 #
 # usage: run_case.sh CASE_DIR DEFGEN DEFGEN_RES MAKE_FIXTURES
 #
@@ -34,6 +34,11 @@ mkdir -p "$pkg"
 depth=(-maxdepth 1)
 [ -f "$case_dir/flatten" ] && depth=()
 find "$in/def" "${depth[@]}" -type f -name '*.go' -exec cp {} "$pkg/" \;
+# The helpers of support/ serve the tests of every case that has tests;
+# their files keep a prefix so that a case's own file names stay free.
+if compgen -G "$case_dir/*_test.go" >/dev/null; then
+  for f in "$here"/support/*_test.go; do cp "$f" "$pkg/support_$(basename "$f")"; done
+fi
 cp "$case_dir"/*.go "$pkg/" 2>/dev/null || true
 cd "$pkg"
 go vet .

@@ -8,12 +8,12 @@ namespace defgen::test {
 xlsx::Workbook memoryWorkbook(const std::vector<MemorySheet>& sheets) {
   xlsx::Workbook wb;
   auto texts = std::make_shared<std::deque<std::string>>();
-  for (const MemorySheet& spec : sheets) {
+  for (const MemorySheet& layout : sheets) {
     xlsx::Sheet sheet;
-    sheet.name_ = spec.name;
-    sheet.row_count_ = uint32_t(spec.rows.size());
-    for (size_t r = 0; r < spec.rows.size(); ++r) {
-      const auto& row = spec.rows[r];
+    sheet.name_ = layout.name;
+    sheet.row_count_ = uint32_t(layout.rows.size());
+    for (size_t r = 0; r < layout.rows.size(); ++r) {
+      const auto& row = layout.rows[r];
       if (row.empty()) continue;
       xlsx::Sheet::StoredRow stored{uint32_t(r), uint32_t(row.size()), uint32_t(sheet.cells_.size()), 0};
       for (size_t c = 0; c < row.size(); ++c) {

@@ -16,16 +16,16 @@ void writeWorkbook(const std::string& path, const std::vector<SheetSpec>& sheets
     std::fprintf(stderr, "cannot create workbook %s\n", path.c_str());
     std::abort();
   }
-  for (const SheetSpec& spec : sheets) {
-    lxw_worksheet* ws = workbook_add_worksheet(wb, spec.name.c_str());
+  for (const SheetSpec& layout : sheets) {
+    lxw_worksheet* ws = workbook_add_worksheet(wb, layout.name.c_str());
     if (ws == nullptr) {
-      std::fprintf(stderr, "cannot add sheet %s to %s\n", spec.name.c_str(), path.c_str());
+      std::fprintf(stderr, "cannot add sheet %s to %s\n", layout.name.c_str(), path.c_str());
       std::abort();
     }
-    if (spec.hidden) worksheet_hide(ws);
-    for (size_t r = 0; r < spec.rows.size(); ++r) {
-      for (size_t c = 0; c < spec.rows[r].size(); ++c) {
-        const std::string& text = spec.rows[r][c];
+    if (layout.hidden) worksheet_hide(ws);
+    for (size_t r = 0; r < layout.rows.size(); ++r) {
+      for (size_t c = 0; c < layout.rows[r].size(); ++c) {
+        const std::string& text = layout.rows[r][c];
         if (text.empty()) continue;
         if (text.rfind("#n:", 0) == 0) {
           worksheet_write_number(ws, lxw_row_t(r), lxw_col_t(c), std::strtod(text.c_str() + 3, nullptr), nullptr);

@@ -197,6 +197,13 @@ class GoSafeRun : public ::testing::Test {
     return runGeneration(ctx, root);
   }
 
+  // `run` on an input directory emptied first: one case of several.
+  Error runAfresh(const std::vector<Book>& books) {
+    fs::remove_all(root);
+    fs::create_directories(root);
+    return run(books);
+  }
+
   // `message` with every "@" replaced by the input directory.
   std::string at(std::string message) const {
     for (size_t p = message.find('@'); p != std::string::npos; p = message.find('@', p + root.size())) {
@@ -242,9 +249,7 @@ TEST_F(GoSafeRun, RejectsNamesDeclaredTwiceInThePackage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    fs::remove_all(root);
-    fs::create_directories(root);
-    Error error = run(c.books);
+    Error error = runAfresh(c.books);
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(*error, at(c.message));
     EXPECT_FALSE(test::fileExists(root + c.unwritten));
@@ -280,9 +285,7 @@ TEST_F(GoSafeRun, RejectsRefererColumnsWithoutAUsableTable) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    fs::remove_all(root);
-    fs::create_directories(root);
-    Error error = run(c.books);
+    Error error = runAfresh(c.books);
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(*error, at(c.message));
     // Checked after the walk: the table files are written, common.go is not.
@@ -308,9 +311,7 @@ TEST_F(GoSafeRun, AcceptsRefererColumnsGoCompiles) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    fs::remove_all(root);
-    fs::create_directories(root);
-    Error error = run(c.books);
+    Error error = runAfresh(c.books);
     EXPECT_FALSE(error.has_value()) << error.value_or("");
     EXPECT_TRUE(test::fileExists(root + "def/common.go"));
   }

@@ -3,16 +3,13 @@
 // text together with hand-written stand-ins for the rest of a table file.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <string_view>
 
-#include <sys/wait.h>
-
 #include "emit/table/loader.h"
 #include "tests/support/workbook_writer.h"
+#include "tests/unit/table_test_support.h"
 
 namespace defgen {
 namespace {
@@ -289,37 +286,8 @@ std::string tableFileHead(const std::string& loader) {
   return head + ")\n\nvar _ = strconv.ErrRange\n\n";
 }
 
-struct GoVet {
-  bool ran = false;
-  int status = -1;
-  std::string output;
-};
-
-// go vet in GOPATH mode on package def made of `files`.
-GoVet goVet(const std::vector<std::pair<std::string, std::string>>& files) {
-  GoVet vet;
-  if (std::system("command -v go >/dev/null 2>&1") != 0) return vet;
-  vet.ran = true;
-  const std::string root = test::makeTempDir();
-  const std::string pkg = root + "/gopath/src/def";
-  std::filesystem::create_directories(pkg);
-  for (const auto& [name, text] : files) test::writeText(pkg + "/" + name, text);
-  const std::string command = "cd '" + pkg + "' && GO111MODULE=off GOFLAGS= GOPATH='" + root +
-                              "/gopath:/usr/share/gocode' "
-                              "GOCACHE=\"${GOCACHE:-${HOME:-/tmp}/.cache/defgen-go-build}\" go vet . 2>&1";
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char chunk[4096];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) vet.output.append(chunk, n);
-    const int status = pclose(pipe);
-    vet.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  std::filesystem::remove_all(root);
-  return vet;
-}
-
 TEST(LoaderText, CompilesWithTheRestOfAPackage) {
-  std::vector<std::pair<std::string, std::string>> files = {{"standins.go", std::string(kStandIns)}};
+  test::GoFiles files = {{"standins.go", std::string(kStandIns)}};
   for (const LoaderCase& c : kCases) {
     const std::string text = loaderText(c);
     files.emplace_back(c.name, tableFileHead(text) + text);
@@ -328,7 +296,7 @@ TEST(LoaderText, CompilesWithTheRestOfAPackage) {
   files.emplace_back("loader_bare.go", tableFileHead(bare) + bare);
   const std::string blank = loaderText(blankSchema(), "blank.xlsx", "", LoaderLocation::BesideExecutable);
   files.emplace_back("loader_blank.go", tableFileHead(blank) + blank);
-  const GoVet vet = goVet(files);
+  const test::GoRun vet = test::runGo(files, "vet .");
   if (!vet.ran) GTEST_SKIP() << "no Go toolchain";
   EXPECT_EQ(vet.status, 0) << vet.output;
 }

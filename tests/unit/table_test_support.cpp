@@ -50,16 +50,18 @@ WorkbookSchema schemaOf(const std::vector<MemorySheet>& sheets) {
   return schema;
 }
 
-GoRun runGoProgram(const std::string& source) {
+GoRun runGo(const GoFiles& files, const std::string& arguments) {
   GoRun run;
   if (std::system("command -v go >/dev/null 2>&1") != 0) return run;
   run.ran = true;
-  const std::string dir = makeTempDir();
-  writeText(dir + "/main.go", source);
-  const std::string command = "cd '" + dir +
-                              "' && GO111MODULE=off GOFLAGS= GOPATH='" + dir +
-                              "/gopath' GOCACHE=\"${GOCACHE:-${HOME:-/tmp}/.cache/defgen-go-build}\" "
-                              "go run main.go 2>&1";
+  const std::string root = makeTempDir();
+  const std::string pkg = root + "/gopath/src/def";
+  std::filesystem::create_directories(pkg);
+  for (const auto& [name, text] : files) writeText(pkg + "/" + name, text);
+  const std::string command = "cd '" + pkg + "' && GO111MODULE=off GOFLAGS= GOPATH='" + root +
+                              "/gopath:/usr/share/gocode' "
+                              "GOCACHE=\"${GOCACHE:-${HOME:-/tmp}/.cache/defgen-go-build}\" go " + arguments +
+                              " 2>&1";
   if (FILE* pipe = popen(command.c_str(), "r")) {
     char chunk[4096];
     size_t n;
@@ -67,8 +69,10 @@ GoRun runGoProgram(const std::string& source) {
     const int status = pclose(pipe);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
-  std::filesystem::remove_all(dir);
+  std::filesystem::remove_all(root);
   return run;
 }
+
+GoRun runGoProgram(const std::string& source) { return runGo({{"main.go", source}}, "run main.go"); }
 
 }  // namespace defgen::test

@@ -1,7 +1,8 @@
 #pragma once
 // Helpers for the tests of the table sections: a workbook schema read from
-// the header rows of an in-memory workbook, and a small Go program run.
+// the header rows of an in-memory workbook, and the go command run on Go text.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "schema/schema.h"
@@ -16,12 +17,19 @@ WorkbookSchema schemaOf(const std::vector<MemorySheet>& sheets);
 
 struct GoRun {
   bool ran = false;     // false when no Go toolchain is installed
-  int status = -1;      // exit status of `go run`
+  int status = -1;      // exit status of the go command
   std::string output;   // standard output and standard error
 };
 
-// Writes `source` as main.go into a fresh directory and runs it with
-// `go run` in GOPATH mode.
+// Go source files by name.
+using GoFiles = std::vector<std::pair<std::string, std::string>>;
+
+// Writes `files` into the directory of package def in a fresh GOPATH (which
+// reaches the Go packages under /usr/share/gocode as well), runs
+// `go <arguments>` there in GOPATH mode and removes the GOPATH again.
+GoRun runGo(const GoFiles& files, const std::string& arguments);
+
+// Runs `source` as main.go with `go run`.
 GoRun runGoProgram(const std::string& source);
 
 }  // namespace defgen::test

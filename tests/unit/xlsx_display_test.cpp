@@ -2,6 +2,9 @@
 // through the cell's number format.
 #include <gtest/gtest.h>
 
+#include <span>
+#include <string>
+
 #include "tests/support/raw_xlsx.h"
 
 namespace defgen {
@@ -62,13 +65,24 @@ TEST(XlsxDisplayText, StoredValues) {
   for (const Case& c : cases) EXPECT_EQ(displayText(c.cell), c.text) << c.cell;
 }
 
+// A stored number `value` in a cell of style 1, whose number format is `id`
+// (custom code `custom` for 164), and its display text.
+struct FormatCase {
+  const char* value;
+  int id;
+  const char* custom;
+  const char* text;
+};
+
+void expectFormatted(std::span<const FormatCase> cases) {
+  for (const FormatCase& c : cases) {
+    std::string cell = std::string("<c r=\"A1\" s=\"1\"><v>") + c.value + "</v></c>";
+    EXPECT_EQ(displayText(cell, c.id, c.custom), c.text) << c.value << " id " << c.id << " " << c.custom;
+  }
+}
+
 TEST(XlsxDisplayText, NumberFormats) {
-  struct Case {
-    const char* value;
-    int id;
-    const char* custom;
-    const char* text;
-  } cases[] = {
+  const FormatCase cases[] = {
       {"1234.5678", 0, "", "1234.5678"},
       {"1234.5678", 49, "", "1234.5678"},
       {"1234.5678", 1, "", "1234"},
@@ -93,19 +107,11 @@ TEST(XlsxDisplayText, NumberFormats) {
       {"1234.5", 5, "", "1234.5"},   // a built-in id without a known code
       {"1234.5", 99, "", "1234.5"},  // style refers to an unknown id
   };
-  for (const Case& c : cases) {
-    std::string cell = std::string("<c r=\"A1\" s=\"1\"><v>") + c.value + "</v></c>";
-    EXPECT_EQ(displayText(cell, c.id, c.custom), c.text) << c.value << " id " << c.id << " " << c.custom;
-  }
+  expectFormatted(cases);
 }
 
 TEST(XlsxDisplayText, DatesAndTimes) {
-  struct Case {
-    const char* value;
-    int id;
-    const char* custom;
-    const char* text;
-  } cases[] = {
+  const FormatCase cases[] = {
       {"45366", 14, "", "03-15-24"},
       {"45366.75", 22, "", "3/15/24 18:00"},
       {"45366", 15, "", "15-Mar-24"},
@@ -132,10 +138,7 @@ TEST(XlsxDisplayText, DatesAndTimes) {
       {"2958466", 14, "", "2958466"},
       {"2958465.5", 164, "yyyy-mm-dd", "9999-12-31"},
   };
-  for (const Case& c : cases) {
-    std::string cell = std::string("<c r=\"A1\" s=\"1\"><v>") + c.value + "</v></c>";
-    EXPECT_EQ(displayText(cell, c.id, c.custom), c.text) << c.value << " id " << c.id << " " << c.custom;
-  }
+  expectFormatted(cases);
   // The 1904 date system counts from 1 January 1904.
   EXPECT_EQ(displayText("<c r=\"A1\" s=\"1\"><v>0</v></c>", 164, "yyyy-mm-dd ddd", "date1904=\"1\""),
             "1904-01-01 Fri");

@@ -1,43 +1,23 @@
 package def
 
 import (
-	"encoding/json"
 	"io/ioutil"
 	"net/http"
-	"net/http/httptest"
 	"os"
 	"path/filepath"
 	"reflect"
 	"sort"
 	"strings"
-	"sync"
 	"testing"
 )
 
-// updateServer serves workbooks under /files/ and remembers every request.
-type updateServer struct {
-	*httptest.Server
-	mu       sync.Mutex
-	requests []string
-}
-
+// newUpdateServer serves workbooks under /files/; broken.xlsx is broken off.
 func newUpdateServer(t *testing.T, files map[string]string) *updateServer {
-	s := &updateServer{}
-	s.Server = httptest.NewServer(http.HandlerFunc(func(w http.ResponseWriter, r *http.Request) {
-		s.mu.Lock()
-		s.requests = append(s.requests, r.URL.Path)
-		s.mu.Unlock()
+	return startUpdateServer(t, func(w http.ResponseWriter, r *http.Request) {
 		switch {
 		case r.URL.Path == "/files/broken.xlsx":
 			// Promise more than is sent, then drop the connection.
-			conn, rw, err := w.(http.Hijacker).Hijack()
-			if err != nil {
-				t.Error(err)
-				return
-			}
-			rw.WriteString("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\npartial content")
-			rw.Flush()
-			conn.Close()
+			cutShort(t, w, "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\npartial content")
 		case strings.HasPrefix(r.URL.Path, "/files/"):
 			body, ok := files[strings.TrimPrefix(r.URL.Path, "/files/")]
 			if !ok {
@@ -48,38 +28,7 @@ func newUpdateServer(t *testing.T, files map[string]string) *updateServer {
 		default:
 			w.Write([]byte("never to be written"))
 		}
-	}))
-	t.Cleanup(s.Close)
-	return s
-}
-
-func (s *updateServer) seen() []string {
-	s.mu.Lock()
-	defer s.mu.Unlock()
-	return append([]string(nil), s.requests...)
-}
-
-// setUpRes makes the res directory beside the test binary, where LoadDiff
-// looks, and removes it when the test ends.
-func setUpRes(t *testing.T) string {
-	res := filepath.Join(exeDir(t), "res")
-	if _, err := os.Stat(res); err == nil {
-		t.Fatalf("%s exists already", res)
-	}
-	if err := os.Mkdir(res, 0755); err != nil {
-		t.Fatal(err)
-	}
-	t.Cleanup(func() { os.RemoveAll(res) })
-	return res
-}
-
-func writeJSON(t *testing.T, path string, v interface{}) {
-	t.Helper()
-	data, err := json.Marshal(v)
-	if err != nil {
-		t.Fatal(err)
-	}
-	writeFile(t, path, string(data))
+	})
 }
 
 func readFile(t *testing.T, path string) string {

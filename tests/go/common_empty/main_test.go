@@ -1,12 +1,9 @@
 package def
 
 import (
-	"bytes"
 	"fmt"
-	"io"
 	"io/ioutil"
 	"os"
-	"path/filepath"
 	"testing"
 )
 
@@ -64,48 +61,4 @@ func TestMain(m *testing.M) {
 	}
 	resetTables()
 	os.Exit(m.Run())
-}
-
-// captureStdout runs f and returns what it printed.
-func captureStdout(t *testing.T, f func()) string {
-	t.Helper()
-	r, w, err := os.Pipe()
-	if err != nil {
-		t.Fatal(err)
-	}
-	saved := os.Stdout
-	os.Stdout = w
-	done := make(chan string)
-	go func() {
-		var b bytes.Buffer
-		io.Copy(&b, r)
-		done <- b.String()
-	}()
-	defer func() { os.Stdout = saved }()
-	f()
-	os.Stdout = saved
-	w.Close()
-	out := <-done
-	r.Close()
-	return out
-}
-
-// exeDir is where getCurrentPath should point: the test binary's directory.
-func exeDir(t *testing.T) string {
-	t.Helper()
-	path, err := filepath.Abs(os.Args[0])
-	if err != nil {
-		t.Fatal(err)
-	}
-	return filepath.Dir(path)
-}
-
-func writeFile(t *testing.T, path, content string) {
-	t.Helper()
-	if err := os.MkdirAll(filepath.Dir(path), 0755); err != nil {
-		t.Fatal(err)
-	}
-	if err := ioutil.WriteFile(path, []byte(content), 0644); err != nil {
-		t.Fatal(err)
-	}
 }

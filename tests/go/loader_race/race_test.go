@@ -1,8 +1,6 @@
 package def
 
 import (
-	"os"
-	"path/filepath"
 	"sync"
 	"testing"
 )
@@ -71,8 +69,7 @@ func readOnce(t *testing.T) bool {
 // Readers on other goroutines see either version whole while one goroutine
 // reloads the two versions in turn; run with -race.
 func TestReadersSeeOneGeneration(t *testing.T) {
-	dir := os.Getenv("DEFGEN_INPUT")
-	versions := []string{filepath.Join(dir, "edited.d", "item.xlsx"), filepath.Join(dir, "item.xlsx")}
+	versions := []string{edited(t, "item.xlsx"), input(t, "item.xlsx")}
 	if !readOnce(t) {
 		t.Fatal("the start-up records are not version A")
 	}

@@ -2,9 +2,7 @@ package def
 
 import (
 	"fmt"
-	"io/ioutil"
 	"os"
-	"path/filepath"
 	"reflect"
 	"sort"
 	"strings"
@@ -23,28 +21,6 @@ var (
 func TestMain(m *testing.M) {
 	startItems, startShops, startNotices = GetItem(), GetShop(), GetNotice()
 	os.Exit(m.Run())
-}
-
-// input is a workbook of the directory the package was generated from.
-func input(t *testing.T, name string) string {
-	t.Helper()
-	dir := os.Getenv("DEFGEN_INPUT")
-	if dir == "" {
-		t.Fatal("DEFGEN_INPUT is not set")
-	}
-	return filepath.Join(dir, name)
-}
-
-func edited(t *testing.T, name string) string { return input(t, filepath.Join("edited.d", name)) }
-
-// exeDir is the directory of the running test binary.
-func exeDir(t *testing.T) string {
-	t.Helper()
-	path, err := filepath.Abs(os.Args[0])
-	if err != nil {
-		t.Fatal(err)
-	}
-	return filepath.Dir(path)
 }
 
 // reloadInputs brings every table back to the workbooks it was generated
@@ -304,17 +280,6 @@ func TestFallbackDirectory(t *testing.T) {
 		t.Fatal(msg)
 	}
 	checkSecondVersion(t)
-}
-
-func copyFile(t *testing.T, from, to string) {
-	t.Helper()
-	data, err := ioutil.ReadFile(from)
-	if err != nil {
-		t.Fatal(err)
-	}
-	if err := ioutil.WriteFile(to, data, 0644); err != nil {
-		t.Fatal(err)
-	}
 }
 
 // edited.d/v2/item.xlsx renames item 1, raises its star and drops item 4.

@@ -2,46 +2,25 @@ package def
 
 import (
 	"bytes"
-	"encoding/json"
-	"io"
 	"io/ioutil"
 	"net/http"
-	"net/http/httptest"
 	"os"
 	"path/filepath"
 	"reflect"
 	"strconv"
 	"strings"
-	"sync"
 	"testing"
 )
 
-// updateServer serves workbooks by request path and remembers every request.
-type updateServer struct {
-	*httptest.Server
-	mu       sync.Mutex
-	requests []string
-}
-
+// newUpdateServer serves workbooks by request path; under /broken/ the
+// download of a workbook of /v2/ breaks off halfway.
 func newUpdateServer(t *testing.T, files map[string][]byte) *updateServer {
-	s := &updateServer{}
-	s.Server = httptest.NewServer(http.HandlerFunc(func(w http.ResponseWriter, r *http.Request) {
-		s.mu.Lock()
-		s.requests = append(s.requests, r.URL.Path)
-		s.mu.Unlock()
+	return startUpdateServer(t, func(w http.ResponseWriter, r *http.Request) {
 		if strings.HasPrefix(r.URL.Path, "/broken/") {
 			// Promise the whole workbook, send half of it, drop the connection.
 			body := files["/v2/"+strings.TrimPrefix(r.URL.Path, "/broken/")]
-			conn, rw, err := w.(http.Hijacker).Hijack()
-			if err != nil {
-				t.Error(err)
-				return
-			}
-			rw.WriteString("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n")
-			rw.WriteString("Content-Length: " + strconv.Itoa(len(body)) + "\r\n\r\n")
-			rw.Write(body[:len(body)/2])
-			rw.Flush()
-			conn.Close()
+			cutShort(t, w, "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n"+
+				"Content-Length: "+strconv.Itoa(len(body))+"\r\n\r\n"+string(body[:len(body)/2]))
 			return
 		}
 		body, ok := files[r.URL.Path]
@@ -50,15 +29,7 @@ func newUpdateServer(t *testing.T, files map[string][]byte) *updateServer {
 			return
 		}
 		w.Write(body)
-	}))
-	t.Cleanup(s.Close)
-	return s
-}
-
-func (s *updateServer) seen() []string {
-	s.mu.Lock()
-	defer s.mu.Unlock()
-	return append([]string(nil), s.requests...)
+	})
 }
 
 func readBytes(t *testing.T, path string) []byte {
@@ -68,41 +39,6 @@ func readBytes(t *testing.T, path string) []byte {
 		t.Fatal(err)
 	}
 	return data
-}
-
-func writeJSON(t *testing.T, path string, v interface{}) {
-	t.Helper()
-	data, err := json.Marshal(v)
-	if err != nil {
-		t.Fatal(err)
-	}
-	if err := ioutil.WriteFile(path, data, 0644); err != nil {
-		t.Fatal(err)
-	}
-}
-
-// captureStdout runs f and returns what it printed.
-func captureStdout(t *testing.T, f func()) string {
-	t.Helper()
-	r, w, err := os.Pipe()
-	if err != nil {
-		t.Fatal(err)
-	}
-	saved := os.Stdout
-	os.Stdout = w
-	done := make(chan string)
-	go func() {
-		var b bytes.Buffer
-		io.Copy(&b, r)
-		done <- b.String()
-	}()
-	defer func() { os.Stdout = saved }()
-	f()
-	os.Stdout = saved
-	w.Close()
-	out := <-done
-	r.Close()
-	return out
 }
 
 type update struct {
@@ -116,14 +52,7 @@ type update struct {
 // `list`. It returns the res directory and removes it when the test ends.
 func setUpdate(t *testing.T, srv *updateServer, list []update) string {
 	t.Helper()
-	res := filepath.Join(exeDir(t), "res")
-	if _, err := os.Stat(res); err == nil {
-		t.Fatalf("%s exists already", res)
-	}
-	if err := os.Mkdir(res, 0755); err != nil {
-		t.Fatal(err)
-	}
-	t.Cleanup(func() { os.RemoveAll(res) })
+	res := setUpRes(t)
 	for _, l := range loaders {
 		copyFile(t, input(t, l.name), filepath.Join(res, l.name))
 	}
