@@ -1,31 +1,22 @@
 #include "schema/column_rules.h"
 
-#include <charconv>
 #include <optional>
 #include <set>
 
 #include "emit/table/declarations.h"
+#include "emit/table/value_text.h"
 #include "schema/go_names.h"
 #include "schema/header_messages.h"
 #include "schema/styling.h"
 #include "schema/type_text.h"
+#include "xlsx/xml_text.h"
 
 namespace defgen {
 
 namespace {
 
-constexpr std::string_view kCellTrim = " \t\r\n";
 constexpr std::string_view kConstLineTrim = " \t\r";
 constexpr std::string_view kFilterMark = "filter";
-
-// A signed base-10 64-bit integer, the whole text and nothing else.
-std::optional<int64_t> parseInteger(std::string_view text) {
-  if (text.size() > 1 && text[0] == '+' && text[1] != '-') text.remove_prefix(1);
-  int64_t value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
-  return value;
-}
 
 // The constant that a definition line declares: Go reads the name up to the
 // first character that cannot be part of it.
@@ -71,12 +62,8 @@ Error readConstDefinitions(RunContext& ctx, const std::string& sf, const NamedCo
 bool usableJsonTypeName(std::string_view type_name) {
   constexpr std::string_view kBlanks = " \t";
   std::string_view T = trimSet(type_name, kBlanks);
-  std::string_view E = trimSet(type_name.substr(0, type_name.size() - kJsonTypeSuffixBytes), kBlanks);
-  std::string t(T);
-  for (char& ch : t) {
-    if (ch >= 'A' && ch <= 'Z') ch = char(ch - 'A' + 'a');
-  }
-  return isGoIdentifier(T) && isGoIdentifier(E) && !isGoKeyword(t);
+  std::string_view E = trimSet(jsonElementType(type_name), kBlanks);
+  return isGoIdentifier(T) && isGoIdentifier(E) && !isGoKeyword(jsonDecodeVariable(T));
 }
 
 }  // namespace
@@ -90,8 +77,9 @@ Error applyTypeRules(RunContext& ctx, const std::string& sf, size_t sheet_count,
   std::string_view base = column.base;
 
   if (base == "int" || base == "float" || base == "string") {
-    if (trimSet(column.param, kCellTrim) == kFilterMark) {
-      filters.push_back({std::string(column.F), base == "int" ? "int32" : base == "float" ? "float32" : "string"});
+    // The filter's value type is the field's Go type.
+    if (xlsx::trimBlanks(column.param) == kFilterMark) {
+      filters.push_back({std::string(column.F), goFieldType(column.F, column.type_text)});
     }
   } else if (base == "const") {
     if (!ctx.cst_map.contains(std::string(column.F))) return readConstDefinitions(ctx, sf, column, schema);
@@ -104,7 +92,7 @@ Error applyTypeRules(RunContext& ctx, const std::string& sf, size_t sheet_count,
     if (on_main_sheet && !usableJsonTypeName(type_name)) return jsonTypeNameIdentifierError(sf, sheet, col, type_name);
   } else if (base == "sheet") {
     if (!on_main_sheet) return sheetFieldError(sf, column.sdx, column.idx, column.F);
-    std::optional<int64_t> number = parseInteger(column.param);
+    std::optional<int64_t> number = table::decimalInteger(column.param);
     schema.shref[column.idx] = number.value_or(0);
     if (!number || *number < 2 || *number > int64_t(sheet_count)) return sheetNumberError(sf, col);
   } else if (base == "unique") {

@@ -10,6 +10,7 @@
 #include "schema/header_messages.h"
 #include "schema/styling.h"
 #include "schema/type_text.h"
+#include "xlsx/xml_text.h"
 
 namespace defgen {
 
@@ -17,7 +18,6 @@ namespace {
 
 constexpr uint32_t kHeaderRows = 4;
 constexpr std::string_view kFieldNameTrim = " _\t\r\n";
-constexpr std::string_view kCellTrim = " \t\r\n";
 
 // The four header rows of a sheet. A cell that a row does not reach reads as
 // the empty text.
@@ -31,10 +31,10 @@ struct HeaderRows {
       : comments(sheet.row(0)), names(sheet.row(1)), types(sheet.row(2)), params(sheet.row(3)) {}
 
   std::string_view fieldName(uint32_t c) const { return trimSet(names.text(c), kFieldNameTrim); }
-  std::string_view typeText(uint32_t c) const { return trimSet(types.text(c), kCellTrim); }
+  std::string_view typeText(uint32_t c) const { return xlsx::trimBlanks(types.text(c)); }
   std::string_view fieldComment(uint32_t c) const {
-    std::string_view comment = trimSet(comments.text(c), kCellTrim);
-    return comment.empty() ? trimSet(params.text(c), kCellTrim) : comment;
+    std::string_view comment = xlsx::trimBlanks(comments.text(c));
+    return comment.empty() ? xlsx::trimBlanks(params.text(c)) : comment;
   }
 };
 
@@ -56,8 +56,7 @@ bool mainSheetDecodesJson(const xlsx::Sheet& main) {
 void writeFilterDeclarations(std::string& buf, std::string& hot, std::string_view S,
                              const std::vector<FilterEntry>& filters) {
   std::vector<std::string> flt_keys;
-  for (const FilterEntry& entry : filters) {
-    if (std::find(flt_keys.begin(), flt_keys.end(), entry.key) != flt_keys.end()) continue;
+  for (const FilterEntry& entry : distinctFilters(filters)) {
     table::filterData(buf, S, entry.key, entry.type);
     flt_keys.push_back(entry.key);
   }
@@ -82,7 +81,6 @@ Error passColumn(RunContext& ctx, const std::string& sf, size_t sheet_count, int
   auto [first, fresh] = fields.emplace(F, c);
   if (!fresh) return duplicateFieldError(sf, sdx + 1, int(first->second + 1), int(c + 1), F);
   std::string_view type_text = rows.typeText(c);
-  schema.types[sdx][c] = std::string(type_text);
   std::string_view base = baseType(type_text);
   if (!isKnownBaseType(base)) return baseTypeError(sf, sdx + 1, int(c + 1), base);
 
@@ -113,7 +111,7 @@ Error passSheet(RunContext& ctx, const std::string& sf, const xlsx::Workbook& wo
   }
   table::writeRecordEnd(ctx.buf);
 
-  // Json type texts of named and unnamed columns alike.
+  // Type texts and json type texts of named and unnamed columns alike.
   for (uint32_t c = 0; c < columns; ++c) {
     std::string_view type_text = rows.typeText(c);
     schema.types[sdx][c] = std::string(type_text);

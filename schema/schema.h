@@ -1,6 +1,7 @@
 #pragma once
 // The workbook schema that the header pass builds and every emitter reads.
 // Lists are indexed by sheet number minus 1, or by column number minus 1.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -34,6 +35,17 @@ struct WorkbookSchema {
   // The constants that the workbook's const blocks declare, <F>_<name>.
   std::vector<DeclaredConstant> constants;
 };
+
+// The first entry of each field in `filters`, in order: a filter field's
+// declarations exist once however often the field is marked.
+inline std::vector<FilterEntry> distinctFilters(const std::vector<FilterEntry>& filters) {
+  std::vector<FilterEntry> distinct;
+  for (const FilterEntry& entry : filters) {
+    const auto same_key = [&entry](const FilterEntry& e) { return e.key == entry.key; };
+    if (std::none_of(distinct.begin(), distinct.end(), same_key)) distinct.push_back(entry);
+  }
+  return distinct;
+}
 
 // The sheet name that marks a notes sheet.
 inline constexpr const char* kNotesSheetName = "注释页";

@@ -30,6 +30,18 @@ std::string_view jsonTypeName(std::string_view type_text) {
   return parts.size() == 2 && parts[0] == "json" ? parts[1] : std::string_view();
 }
 
+std::string_view jsonElementType(std::string_view T) {
+  return T.substr(0, T.size() > kJsonTypeSuffixBytes ? T.size() - kJsonTypeSuffixBytes : 0);
+}
+
+std::string jsonDecodeVariable(std::string_view T) {
+  std::string t(T);
+  for (char& c : t) {
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  }
+  return t;
+}
+
 bool isKnownBaseType(std::string_view base) {
   static constexpr std::string_view kBaseTypes[] = {"int",    "bool", "float", "string", "const",
                                                     "unique", "json", "sheet", "referer"};

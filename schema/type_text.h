@@ -28,6 +28,14 @@ std::string_view jsonTypeName(std::string_view type_text);
 // type name needs more than that many, or the element type would be empty.
 inline constexpr size_t kJsonTypeSuffixBytes = 6;
 
+// The element type of json type name `T`: `T` without its last
+// kJsonTypeSuffixBytes bytes; empty when `T` has no more than those.
+std::string_view jsonElementType(std::string_view T);
+
+// The name of the hot function's decode variable for json type name `T`:
+// `T` with its ASCII capitals in lower case.
+std::string jsonDecodeVariable(std::string_view T);
+
 // The Go type of a record field of a named column: int32, bool, float32,
 // string, the json type name (the second comma part, unchanged) for a json
 // column, or "*<F>" for a sheet or referer column. Empty for a base type

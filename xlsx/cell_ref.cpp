@@ -1,5 +1,7 @@
 #include "xlsx/cell_ref.h"
 
+#include <charconv>
+
 #include "xlsx/xml_text.h"
 
 namespace defgen::xlsx {
@@ -41,6 +43,11 @@ std::optional<uint32_t> parseBoundedNumber(std::string_view text, uint32_t limit
   }
   if (value == 0) return std::nullopt;
   return uint32_t(value);
+}
+
+bool parseUnsigned(std::string_view text, uint32_t& value) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 
 std::optional<CellRange> parseCellRange(std::string_view text) {

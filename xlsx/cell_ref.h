@@ -1,6 +1,6 @@
 #pragma once
-// Cell references ("B7"), row numbers and row spans as worksheets write
-// them, checked against the sheet limits of the format.
+// Cell references ("B7"), row numbers, row spans and indexes as worksheets
+// write them, checked against the sheet limits of the format.
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -21,6 +21,10 @@ std::optional<CellRef> parseCellRef(std::string_view text);
 
 // A decimal number from 1 to `limit`, blanks around it allowed.
 std::optional<uint32_t> parseBoundedNumber(std::string_view text, uint32_t limit);
+
+// A decimal number, the whole text and nothing else, in the uint32 range: a
+// style or shared string index.
+bool parseUnsigned(std::string_view text, uint32_t& value);
 
 // A range "A1:C9" or a single cell; `last` is the second corner (or the cell).
 struct CellRange {

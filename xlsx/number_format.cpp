@@ -33,8 +33,6 @@ bool isDateCode(std::string_view code) {
   return false;
 }
 
-// A decimal number as Go's ParseFloat reads one: optional sign, digits
-// with an optional point, optional exponent.
 bool looksDecimal(std::string_view s) {
   size_t i = 0;
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
@@ -53,23 +51,6 @@ bool looksDecimal(std::string_view s) {
     if (exponent == 0) return false;
   }
   return i == s.size();
-}
-
-enum class Parse { Ok, Syntax, Range };
-
-Parse parseNumber(std::string_view s, double& value) {
-  if (!looksDecimal(s)) return Parse::Syntax;
-  std::string_view digits = s[0] == '+' ? s.substr(1) : s;
-  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (ec == std::errc() && end == digits.data() + digits.size()) return Parse::Ok;
-  if (ec == std::errc::result_out_of_range) {
-    // Overflow is an error; underflow reads as zero, as in Go.
-    std::string copy(digits);
-    value = std::strtod(copy.c_str(), nullptr);
-    if (std::isinf(value)) return Parse::Range;
-    return Parse::Ok;
-  }
-  return Parse::Syntax;
 }
 
 // Go's strconv.Quote, for the texts this reader meets: printable bytes and
@@ -134,6 +115,21 @@ void appendInteger(std::string& out, double value) {
 }
 
 }  // namespace
+
+DecimalParse parseDecimal(std::string_view s, double& value) {
+  if (!looksDecimal(s)) return DecimalParse::Syntax;
+  std::string_view digits = s[0] == '+' ? s.substr(1) : s;
+  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (ec == std::errc() && end == digits.data() + digits.size()) return DecimalParse::Ok;
+  if (ec == std::errc::result_out_of_range) {
+    // Overflow is an error; underflow reads as zero, as in Go.
+    std::string copy(digits);
+    value = std::strtod(copy.c_str(), nullptr);
+    if (std::isinf(value)) return DecimalParse::Range;
+    return DecimalParse::Ok;
+  }
+  return DecimalParse::Syntax;
+}
 
 FormatKind classifyFormat(std::string_view code) {
   if (isDateCode(code)) return FormatKind::Date;
@@ -222,10 +218,10 @@ std::string_view renderValue(const NumberFormat& format, std::string_view stored
                              std::string& scratch) {
   if (format.kind == FormatKind::Stored || stored.empty()) return stored;
   double value = 0;
-  Parse parsed = parseNumber(stored, value);
+  DecimalParse parsed = parseDecimal(stored, value);
   scratch.clear();
-  if (parsed != Parse::Ok) {
-    scratch = numberConversionError(stored, parsed == Parse::Range);
+  if (parsed != DecimalParse::Ok) {
+    scratch = numberConversionError(stored, parsed == DecimalParse::Range);
     return scratch;
   }
   switch (format.kind) {

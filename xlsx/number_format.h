@@ -55,6 +55,13 @@ NumberFormat compileFormat(std::string_view code);
 std::string_view renderValue(const NumberFormat& format, std::string_view stored, bool date1904,
                              std::string& scratch);
 
+// A decimal number as Go's strconv.ParseFloat reads one: optional sign,
+// digits with an optional point, optional exponent (no infinities, no
+// not-a-number). Range when it overflows a double; underflow reads as zero
+// or a subnormal.
+enum class DecimalParse : uint8_t { Ok, Syntax, Range };
+DecimalParse parseDecimal(std::string_view text, double& value);
+
 // The error text of the number conversion for `stored`.
 std::string numberConversionError(std::string_view stored, bool out_of_range);
 

@@ -19,11 +19,15 @@ bool endsWith(std::string_view text, std::string_view suffix) {
   return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
-std::string relationshipsPart(std::string_view part) {
+// The directory of a part with its final slash; empty for a part at the root.
+std::string_view directoryOf(std::string_view part) {
   size_t slash = part.rfind('/');
-  std::string_view dir = slash == std::string_view::npos ? std::string_view() : part.substr(0, slash + 1);
-  std::string_view file = slash == std::string_view::npos ? part : part.substr(slash + 1);
-  return std::string(dir) + "_rels/" + std::string(file) + ".rels";
+  return slash == std::string_view::npos ? std::string_view() : part.substr(0, slash + 1);
+}
+
+std::string relationshipsPart(std::string_view part) {
+  std::string_view dir = directoryOf(part);
+  return std::string(dir) + "_rels/" + std::string(part.substr(dir.size())) + ".rels";
 }
 
 // Reads the relationships of `source`, keyed by id; external targets are
@@ -70,8 +74,7 @@ std::string resolveTarget(std::string_view source, std::string_view target) {
   if (!path.empty() && path[0] == '/') {
     joined = path.substr(1);
   } else {
-    size_t slash = source.rfind('/');
-    joined = std::string(slash == std::string_view::npos ? std::string_view() : source.substr(0, slash + 1)) + path;
+    joined = std::string(directoryOf(source)) + path;
   }
   // Drop "." segments and let ".." remove the segment before it.
   std::vector<std::string_view> segments;

@@ -7,6 +7,7 @@
 
 #include "base/error.h"
 #include "xlsx/text_arena.h"
+#include "xlsx/xml_scanner.h"
 #include "xlsx/zip_reader.h"
 
 namespace defgen::xlsx {
@@ -19,5 +20,24 @@ Error readSharedStrings(ZipReader& zip, const std::string& part, TextArena& aren
 // The same from an inflated part; `name` is used in error texts.
 Error parseSharedStrings(const std::string& name, PartBuffer& bytes, TextArena& arena,
                          std::vector<std::string_view>& out);
+
+// The texts of a string item, a shared string (si) or a cell's inline
+// string (is): its own t element and its rich-text runs' t elements.
+struct StringItem {
+  std::string own;   // the last own t element counts
+  std::string runs;  // joined
+  size_t run_count = 0;
+
+  void clear() {
+    own.clear();
+    runs.clear();
+    run_count = 0;
+  }
+};
+
+// Right after the Open of a string item: reads it up to and including its
+// end tag into `item`, which is not cleared first. False when scanning
+// failed.
+bool readStringItem(XmlScanner& xml, StringItem& item);
 
 }  // namespace defgen::xlsx

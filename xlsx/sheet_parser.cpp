@@ -1,11 +1,11 @@
 #include "xlsx/sheet_parser.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 
 #include "xlsx/cell_ref.h"
 #include "xlsx/number_format.h"
+#include "xlsx/shared_strings.h"
 #include "xlsx/xml_scanner.h"
 #include "xlsx/xml_text.h"
 
@@ -24,8 +24,7 @@ struct CellState {
   CellType type = CellType::Number;
   uint32_t style = 0;
   std::string_view value;  // the v element's text
-  std::string inline_text;  // the is element's own t element
-  std::string inline_runs;  // its runs, joined
+  StringItem inline_string;  // the is element's texts
 };
 
 struct RowState {
@@ -36,11 +35,6 @@ struct RowState {
   uint32_t span_end = 0;
   bool kept = false;          // inside the recorded range
 };
-
-bool parseUint(std::string_view text, uint32_t& value) {
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return ec == std::errc() && end == text.data() + text.size() && !text.empty();
-}
 
 class SheetParser {
  public:
@@ -56,7 +50,6 @@ class SheetParser {
   void closeRow();
   Error openCell(XmlScanner& xml);
   Error closeCell();
-  void readInlineString(XmlScanner& xml);
   Error applyMerges();
 
   const std::string& name_;
@@ -135,8 +128,7 @@ Error SheetParser::openCell(XmlScanner& xml) {
   row_.last_column = column;
   cell_.column = uint32_t(column);
   cell_.value = {};
-  cell_.inline_text.clear();
-  cell_.inline_runs.clear();
+  cell_.inline_string.clear();
 
   std::string_view t = xml.attribute("t");
   if (t.empty() || t == "n") cell_.type = CellType::Number;
@@ -147,34 +139,8 @@ Error SheetParser::openCell(XmlScanner& xml) {
 
   std::string_view s = xml.attribute("s");
   cell_.style = 0;
-  if (!s.empty() && !parseUint(s, cell_.style)) return fail("bad style index \"" + std::string(s) + "\"");
+  if (!s.empty() && !parseUnsigned(s, cell_.style)) return fail("bad style index \"" + std::string(s) + "\"");
   return std::nullopt;
-}
-
-void SheetParser::readInlineString(XmlScanner& xml) {
-  // is > t holds the text; is > r > t its rich-text runs.
-  size_t is_level = xml.level();
-  size_t run_level = 0;
-  for (;;) {
-    XmlScanner::Event event = xml.next();
-    if (event == XmlScanner::Event::Failed || event == XmlScanner::Event::End) return;
-    size_t level = xml.level();
-    if (event == XmlScanner::Event::Close) {
-      if (level == is_level) return;
-      if (level == run_level) run_level = 0;
-      continue;
-    }
-    std::string_view tag = xml.name();
-    if (level == is_level + 1 && tag == "t") {
-      cell_.inline_text.assign(xml.content());
-    } else if (level == is_level + 1 && tag == "r") {
-      run_level = level;
-    } else if (run_level != 0 && level == run_level + 1 && tag == "t") {
-      cell_.inline_runs.append(xml.content());
-    } else {
-      xml.skip();
-    }
-  }
 }
 
 Error SheetParser::closeCell() {
@@ -184,15 +150,15 @@ Error SheetParser::closeCell() {
     case CellType::Inline: {
       // As the Go workbook reader reads it: its own text trimmed, else the
       // runs joined.
-      std::string_view own = cell_.inline_text;
-      text = !own.empty() ? trimBlanks(own) : std::string_view(cell_.inline_runs);
+      const StringItem& item = cell_.inline_string;
+      text = !item.own.empty() ? trimBlanks(item.own) : std::string_view(item.runs);
       break;
     }
     case CellType::Shared: {
       std::string_view index_text = trimBlanks(cell_.value);
       if (index_text.empty()) break;
       uint32_t index = 0;
-      if (!parseUint(index_text, index)) return fail("bad shared string index \"" + std::string(index_text) + "\"");
+      if (!parseUnsigned(index_text, index)) return fail("bad shared string index \"" + std::string(index_text) + "\"");
       if (index >= context_.shared_strings.size()) {
         return fail("shared string index " + std::string(index_text) + " out of range");
       }
@@ -263,7 +229,7 @@ Error SheetParser::run(PartBuffer& bytes) {
     }
     if (in_cell && level == 5) {
       if (tag == "v") cell_.value = xml.content();
-      else if (tag == "is" && cell_.type == CellType::Inline) readInlineString(xml);
+      else if (tag == "is" && cell_.type == CellType::Inline) readStringItem(xml, cell_.inline_string);
       else xml.skip();
     } else if (in_row && level == 4 && tag == "c") {
       if (Error e = openCell(xml)) return e;

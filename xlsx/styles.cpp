@@ -1,21 +1,12 @@
 #include "xlsx/styles.h"
 
-#include <charconv>
 #include <map>
 #include <string>
 
+#include "xlsx/cell_ref.h"
 #include "xlsx/xml_scanner.h"
 
 namespace defgen::xlsx {
-namespace {
-
-bool parseId(std::string_view text, uint32_t& id) {
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
-  return ec == std::errc() && end == text.data() + text.size() && !text.empty();
-}
-
-}  // namespace
-
 // Styles parts can be large in workbooks with many styles, so they are
 // scanned rather than built into a document.
 Error readStyles(ZipReader& zip, const std::string& part, CellStyles& out) {
@@ -43,13 +34,13 @@ Error readStyles(ZipReader& zip, const std::string& part, CellStyles& out) {
       else xml.skip();
     } else if (xml.level() == 3 && section == "numFmts" && tag == "numFmt") {
       uint32_t id = 0;
-      if (!parseId(xml.attribute("numFmtId"), id)) return part + ": bad number format id";
+      if (!parseUnsigned(xml.attribute("numFmtId"), id)) return part + ": bad number format id";
       custom[id] = xml.attribute("formatCode");
       xml.skip();
     } else if (xml.level() == 3 && section == "cellXfs" && tag == "xf") {
       uint32_t id = 0;
       std::string_view id_text = xml.attribute("numFmtId");
-      if (!id_text.empty() && !parseId(id_text, id)) return part + ": bad number format id";
+      if (!id_text.empty() && !parseUnsigned(id_text, id)) return part + ": bad number format id";
       xf_formats.push_back(id);
       xml.skip();
     } else if (xml.level() >= 2) {

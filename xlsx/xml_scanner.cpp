@@ -38,14 +38,6 @@ char* findTagStart(char* p, char* end) {
   return p < end ? static_cast<char*>(std::memchr(p, '<', size_t(end - p))) : nullptr;
 }
 
-bool sameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (a[i] != b[i]) return false;
-  }
-  return true;
-}
-
 bool startsWith(const char* p, const char* end, std::string_view prefix) {
   return size_t(end - p) >= prefix.size() && std::memcmp(p, prefix.data(), prefix.size()) == 0;
 }
@@ -86,7 +78,7 @@ void XmlScanner::setCurrent(std::string_view qualified, size_t level) {
 
 std::string_view XmlScanner::attribute(std::string_view local) const {
   for (const Attribute& a : attributes_) {
-    if (sameName(a.local, local)) return a.value;
+    if (a.local == local) return a.value;
   }
   return {};
 }
@@ -219,7 +211,7 @@ bool XmlScanner::parseEndTag() {
   std::string_view qualified(name_begin, size_t(p - name_begin));
   while (p < end_ && isSpace(*p)) ++p;
   if (p >= end_ || *p != '>') return fail("malformed XML");
-  if (open_.empty() || !sameName(open_.back(), qualified)) return fail("malformed XML");
+  if (open_.empty() || open_.back() != qualified) return fail("malformed XML");
   setCurrent(qualified, open_.size());
   open_.pop_back();
   pos_ = p + 1;

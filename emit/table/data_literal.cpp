@@ -121,14 +121,6 @@ bool fitsInt32(int64_t v) {
   return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
 }
 
-std::string lowerAscii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  }
-  return out;
-}
-
 class LiteralWriter {
  public:
   LiteralWriter(std::string& buf, const std::string& sf, const xlsx::Workbook& workbook,
@@ -338,12 +330,10 @@ class LiteralWriter {
     emit(buf_, kHotOpen, {{"N", N_}});
     for (const MainColumn& col : columns_) {
       if (col.rule != ValueRule::Json || col.json_type.empty()) continue;
-      const std::string_view T = col.json_type;
-      const std::string t = lowerAscii(T);
-      // The element type is the json type name without its last six bytes
-      // (Rewards_Json holds Reward records).
-      const std::string_view E = T.substr(0, T.size() >= 6 ? T.size() - 6 : 0);
-      emit(buf_, kHotJsonField, {{"F", col.F}, {"t", t}, {"E", E}});
+      // The decode variable and the element type (Rewards_Json holds Reward
+      // records).
+      emit(buf_, kHotJsonField,
+           {{"F", col.F}, {"t", jsonDecodeVariable(col.json_type)}, {"E", jsonElementType(col.json_type)}});
     }
     emit(buf_, kHotClose);
   }

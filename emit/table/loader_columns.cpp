@@ -119,12 +119,12 @@ constexpr std::string_view kNestedJsonSource = "\t\t\titm2.$G$.source = val\r\n"
 
 // The element type <E> of a json column whose items the hot function
 // decodes: type text "json,<T>" where <T> holds "_Json" (the hot function
-// looks only at fields whose type name does) and is longer than its 6-byte
+// looks only at fields whose type name does) and is longer than its
 // suffix. Other json columns get their source text only.
 std::optional<std::string_view> decodedElementType(std::string_view type_text) {
   std::string_view T = jsonTypeName(type_text);
-  if (T.size() <= 6 || T.find("_Json") == std::string_view::npos) return std::nullopt;
-  return T.substr(0, T.size() - 6);
+  if (T.size() <= kJsonTypeSuffixBytes || T.find("_Json") == std::string_view::npos) return std::nullopt;
+  return jsonElementType(T);
 }
 
 void writeNestedColumn(std::string& buf, const WorkbookSchema& schema, size_t sheet, size_t c, std::string_view K,

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "emit/table/value_text.h"
+#include "emit/template.h"
 #include "schema/header_messages.h"
 #include "schema/type_text.h"
 
@@ -73,21 +74,21 @@ std::vector<TopLevelName> topLevelNames(const WorkbookSchema& schema) {
 
   const std::string& N = schema.names[0];
   // Filter declarations exist for the main sheet only, once per field.
-  std::vector<std::string> filtered;
-  for (const FilterEntry& entry : schema.filters.empty() ? std::vector<FilterEntry>{} : schema.filters[0]) {
-    if (std::find(filtered.begin(), filtered.end(), entry.key) != filtered.end()) continue;
-    filtered.push_back(entry.key);
-    add("f" + entry.key + N, 1);
-    add("pre" + entry.key + N, 1);
-    add("Filter" + N + "By" + entry.key, 1);
+  if (!schema.filters.empty()) {
+    for (const FilterEntry& entry : distinctFilters(schema.filters[0])) {
+      add("f" + entry.key + N, 1);
+      add("pre" + entry.key + N, 1);
+      add("Filter" + N + "By" + entry.key, 1);
+    }
   }
   if (!schema.uniqs.empty() && schema.uniqs[0] > 0) {
     add("Get" + N + "ByPk", 1);
     add(N + "_rows", 1);
   }
-  for (const char* pattern : {"Set$Version", "Get$Version", "Get$", "Load$", "mtx$", "cnf$", "$_hot"}) {
-    std::string name(pattern);
-    name.replace(name.find('$'), 1, N);
+  for (std::string_view pattern :
+       {"Set$N$Version", "Get$N$Version", "Get$N$", "Load$N$", "mtx$N$", "cnf$N$", "$N$_hot"}) {
+    std::string name;
+    emit(name, pattern, {{"N", N}});
     add(std::move(name), 1);
   }
   for (const DeclaredConstant& constant : schema.constants) add(constant.name, constant.sdx + 1);

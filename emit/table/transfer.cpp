@@ -5,7 +5,6 @@
 #include "emit/table/data_literal.h"
 #include "emit/table/loader.h"
 #include "emit/table/run_checks.h"
-#include "emit/template.h"
 #include "schema/header_pass.h"
 #include "xlsx/workbook.h"
 
@@ -24,14 +23,6 @@ Error claimRegistryKey(RunContext& ctx, const std::string& sf, const std::string
   if (fresh) return std::nullopt;
   return "配置文件重名，注册表中的文件名必须唯一，在文件" + it->second + "与文件" + sf + "，文件名为：\"" + key + "\"";
 }
-
-// Used when a table decodes json but has no filter column, so that the json
-// fields are decoded at start-up all the same.
-constexpr std::string_view kHotOnlyInit =
-    "func init() {\r\n"
-    "$N$_hot()\n"
-    "}\r\n"
-    "\r\n";
 
 }  // namespace
 
@@ -52,11 +43,9 @@ Error transfer(RunContext& ctx, const std::string& sf, const std::string& df) {
   std::string& buf = ctx.buf;
 
   // The sections after the per-sheet declarations, in file order.
-  if (!hot.empty()) {
-    initFilter2(N, buf, hot);
-  } else if (decodesJson(schema)) {
-    emit(buf, kHotOnlyInit, {{"N", N}});
-  }
+  // A table that decodes json but has no filter column gets the init
+  // function too, so that its json fields are decoded at start-up.
+  if (!hot.empty() || decodesJson(schema)) initFilter2(N, buf, hot);
   if (has_unique) primaryReferer(buf, N);
   buf.append(ctx.buf_cst);
   writeVersionFunctions(buf, N);

@@ -2,8 +2,9 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
+
+#include "xlsx/number_format.h"
 
 namespace defgen::table {
 
@@ -60,29 +61,6 @@ std::optional<int64_t> evaluateExpression(std::string_view text) {
     pos = end;
   }
   return int64_t(v);
-}
-
-// Optional sign, digits with at most one point and at least one digit, then
-// an optional exponent. Infinities and not-a-number are left out: no Go
-// constant holds them.
-bool isFiniteDecimalFloat(std::string_view s) {
-  size_t i = 0;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-  size_t digits = 0;
-  while (i < s.size() && isDigit(s[i])) ++i, ++digits;
-  if (i < s.size() && s[i] == '.') {
-    ++i;
-    while (i < s.size() && isDigit(s[i])) ++i, ++digits;
-  }
-  if (digits == 0) return false;
-  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-    ++i;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-    size_t exponent_digits = 0;
-    while (i < s.size() && isDigit(s[i])) ++i, ++exponent_digits;
-    if (exponent_digits == 0) return false;
-  }
-  return i == s.size();
 }
 
 // Values from here on round to infinity as float32: half an ulp above the
@@ -183,12 +161,11 @@ std::string shortestPositional(double value) {
 }
 
 std::optional<std::string> float32Constant(std::string_view text) {
-  if (!isFiniteDecimalFloat(text)) return std::nullopt;
-  const std::string terminated(text);
-  const double value = std::strtod(terminated.c_str(), nullptr);
-  // Underflow reads as zero or a subnormal, as Go's ParseFloat reads it;
-  // overflow is no number at all.
-  if (std::isinf(value) || std::fabs(value) >= kFloat32Overflow) return std::nullopt;
+  // The reader's decimal grammar, which has no infinities or not-a-number:
+  // no Go constant holds them.
+  double value = 0;
+  if (xlsx::parseDecimal(text, value) != xlsx::DecimalParse::Ok) return std::nullopt;
+  if (std::fabs(value) >= kFloat32Overflow) return std::nullopt;
   return shortestPositional(value);
 }
 
