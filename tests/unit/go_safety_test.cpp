@@ -175,9 +175,9 @@ SheetSpec book(std::string name, Cells names, Cells types, std::vector<Cells> da
   params.resize(names.size());
   for (std::string& param : params)
     if (param.empty()) param = " ";
-  SheetSpec spec{std::move(name), {Cells(names.size(), "注释"), std::move(names), std::move(types), std::move(params)}};
-  for (Cells& row : data) spec.rows.push_back(std::move(row));
-  return spec;
+  SheetSpec layout{std::move(name), {Cells(names.size(), "注释"), std::move(names), std::move(types), std::move(params)}};
+  for (Cells& row : data) layout.rows.push_back(std::move(row));
+  return layout;
 }
 
 SheetSpec table(std::string name) { return book(std::move(name), {"id"}, {"int"}); }
