@@ -26,11 +26,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/in"
 DEFGEN_LARGE_ROWS=$rows "$build/tests/make_fixtures" large_table "$work/in"
-line=$(bash "$here/tests/go/run_defgen.sh" "$build/defgen" "$work/in")
-if [ "$line" != $'\x1b[32mSuccessful completed !\x1b[0m' ]; then
-  echo "generator failed: $line" >&2
-  exit 1
-fi
+bash "$here/tests/go/run_defgen.sh" --success "$build/defgen" "$work/in" >/dev/null
 
 export GO111MODULE=off GOPATH="$work/gopath:/usr/share/gocode" GOFLAGS= GOCACHE="$work/gocache"
 pkg=$work/gopath/src/def

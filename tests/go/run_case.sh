@@ -24,13 +24,9 @@ mkdir -p "$in"
 
 prog=$defgen
 [ -f "$case_dir/variant" ] && [ "$(cat "$case_dir/variant")" = res ] && prog=$defgen_res
-line=$(bash "$here/run_defgen.sh" "$prog" "$in")
-if [ "$line" != $'\x1b[32mSuccessful completed !\x1b[0m' ]; then
-  echo "generator failed: $line" >&2
-  exit 1
-fi
+bash "$here/run_defgen.sh" --success "$prog" "$in" >/dev/null
 
-export GO111MODULE=off GOPATH="$work/gopath:/usr/share/gocode" GOFLAGS= GOCACHE="${GOCACHE:-$HOME/.cache/defgen-go-build}"
+export GO111MODULE=off GOPATH="$work/gopath:/usr/share/gocode" GOFLAGS= GOCACHE="${GOCACHE:-${HOME:-/tmp}/.cache/defgen-go-build}"
 pkg=$work/gopath/src/def
 mkdir -p "$pkg"
 depth=(-maxdepth 1)
@@ -56,11 +52,7 @@ other=$defgen_res
 in2=$work/other-in
 mkdir -p "$in2"
 "$make_fixtures" "$case" "$in2"
-line=$(bash "$here/run_defgen.sh" "$other" "$in2")
-if [ "$line" != $'\x1b[32mSuccessful completed !\x1b[0m' ]; then
-  echo "$(basename "$other") failed: $line" >&2
-  exit 1
-fi
+bash "$here/run_defgen.sh" --success "$other" "$in2" >/dev/null
 pkg2=$work/other-gopath/src/def
 mkdir -p "$pkg2"
 find "$in2/def" "${depth[@]}" -type f -name '*.go' -exec cp {} "$pkg2/" \;
