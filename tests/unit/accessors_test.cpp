@@ -7,6 +7,7 @@
 #include "emit/table/accessors.h"
 #include "emit/table/data_literal.h"
 #include "tests/support/workbook_writer.h"
+#include "tests/unit/golden.h"
 #include "tests/unit/table_test_support.h"
 
 namespace defgen::table {
@@ -153,12 +154,6 @@ std::string tableSections(const std::vector<MemorySheet>& sheets, const std::str
   return buf_int + "\r\n" + buf;
 }
 
-void expectGolden(const std::string& name, const std::string& text) {
-  const std::string path = std::string(DEFGEN_TEST_DATA) + "/" + name;
-  if (std::getenv("DEFGEN_UPDATE_GOLDEN") != nullptr) test::writeText(path, text);
-  EXPECT_EQ(text, test::readText(path)) << path;
-}
-
 TEST(TableSections, ListTableWithFilters) {
   std::vector<MemorySheet> sheets = {
       {"item",
@@ -171,7 +166,7 @@ TEST(TableSections, ListTableWithFilters) {
         {"", "9", "skipped", "9"},
         {"3", "1|4", "", ""}}},
   };
-  expectGolden("table_list.go", tableSections(sheets, "cfg/item.xlsx", {{"Kind", "int32"}, {"Name", "string"}}));
+  test::expectGolden("sections/table_list.go", tableSections(sheets, "cfg/item.xlsx", {{"Kind", "int32"}, {"Name", "string"}}));
 }
 
 TEST(TableSections, KeyedTableWithSheetReferenceRefererAndJson) {
@@ -186,7 +181,7 @@ TEST(TableSections, KeyedTableWithSheetReferenceRefererAndJson) {
       {"注释页", {{"notes"}}},
       {"bonus", {{}, {"hp", "", "tag"}, {"int", "int", "string"}, {}, {"2*15+1", "x", "a\\b"}}},
   };
-  expectGolden("table_keyed.go", tableSections(sheets, "cfg/hero.xlsx", {}));
+  test::expectGolden("sections/table_keyed.go", tableSections(sheets, "cfg/hero.xlsx", {}));
 }
 
 }  // namespace

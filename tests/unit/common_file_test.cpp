@@ -11,6 +11,7 @@
 #include "emit/common/common_file.h"
 #include "tests/support/run_program.h"
 #include "tests/support/workbook_writer.h"
+#include "tests/unit/golden.h"
 
 namespace defgen {
 namespace {
@@ -18,11 +19,7 @@ namespace {
 constexpr std::string_view kOpenRegistry = "\tfunc_map = map[string][]func(string) string{\r\n";
 constexpr std::string_view kCloseRegistry = "\t}\r\n}\r\n";
 
-std::string golden() {
-  std::string text = test::readText(DEFGEN_TEST_DATA "/common_empty.go");
-  EXPECT_FALSE(text.empty()) << "golden file missing";
-  return text;
-}
+std::string golden() { return test::goldenText("sections/common_empty.go"); }
 
 class CommonFile : public ::testing::Test {
  protected:
@@ -46,7 +43,7 @@ class CommonFile : public ::testing::Test {
   std::string root;
 };
 
-TEST_F(CommonFile, EmptyRunMatchesGolden) { EXPECT_EQ(generate(), golden()); }
+TEST_F(CommonFile, EmptyRunMatchesGolden) { test::expectGolden("sections/common_empty.go", generate()); }
 
 // Both programs write the same common file; a second run over the same
 // directory replaces it with identical bytes.

@@ -2,13 +2,11 @@
 // blocks, as the header pass writes them.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "emit/table/accessors.h"
 #include "emit/table/declarations.h"
 #include "schema/header_pass.h"
 #include "tests/support/memory_workbook.h"
+#include "tests/unit/golden.h"
 
 namespace defgen {
 namespace {
@@ -18,14 +16,6 @@ using Cells = std::vector<std::string>;
 
 MemorySheet sheet(std::string name, Cells comments, Cells names, Cells types, Cells params) {
   return {std::move(name), {std::move(comments), std::move(names), std::move(types), std::move(params)}};
-}
-
-std::string golden(const std::string& name) {
-  std::ifstream in(std::string(DEFGEN_TEST_DATA) + "/" + name, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  EXPECT_TRUE(in.good() || in.eof()) << name;
-  return text.str();
 }
 
 Error runPass(RunContext& ctx, const std::string& sf, const std::vector<MemorySheet>& sheets,
@@ -76,14 +66,14 @@ TEST(Declarations, GoldenTablesOfOneRun) {
   std::string hot;
 
   ASSERT_EQ(runPass(ctx, "cfg/item.xlsx", itemWorkbook(), schema, hot), std::nullopt);
-  EXPECT_EQ(ctx.buf, golden("header_item.go"));
-  EXPECT_EQ(ctx.buf_cst, golden("header_item_const.go"));
+  test::expectGolden("sections/header_item.go", ctx.buf);
+  test::expectGolden("sections/header_item_const.go", ctx.buf_cst);
   EXPECT_TRUE(hot.empty());
   EXPECT_TRUE(decodesJson(schema));
 
   // The second workbook of the run: Kind's const block went into the first.
   ASSERT_EQ(runPass(ctx, "cfg/hero.xlsx", heroWorkbook(), schema, hot), std::nullopt);
-  EXPECT_EQ(ctx.buf, golden("header_hero.go"));
+  test::expectGolden("sections/header_hero.go", ctx.buf);
   EXPECT_EQ(ctx.buf_cst, "");
   EXPECT_FALSE(decodesJson(schema));
 }

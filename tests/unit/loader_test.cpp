@@ -9,6 +9,7 @@
 
 #include "emit/table/loader.h"
 #include "tests/support/workbook_writer.h"
+#include "tests/unit/golden.h"
 #include "tests/unit/table_test_support.h"
 
 namespace defgen {
@@ -91,17 +92,8 @@ std::string loaderText(const WorkbookSchema& schema, std::string_view B, std::st
 
 std::string loaderText(const LoaderCase& c) { return loaderText(c.schema(), c.B, c.hot, c.location); }
 
-// Set DEFGEN_UPDATE_GOLDEN=1 to rewrite the golden files after a deliberate
-// change of the text; review the difference before keeping it.
 TEST(LoaderText, MatchesGolden) {
-  for (const LoaderCase& c : kCases) {
-    const std::string path = std::string(DEFGEN_TEST_DATA) + "/" + c.name;
-    const std::string text = loaderText(c);
-    if (std::getenv("DEFGEN_UPDATE_GOLDEN") != nullptr) test::writeText(path, text);
-    const std::string golden = test::readText(path);
-    ASSERT_FALSE(golden.empty()) << "golden file missing: " << path;
-    EXPECT_EQ(text, golden) << c.name;
-  }
+  for (const LoaderCase& c : kCases) test::expectGolden(std::string("sections/") + c.name, loaderText(c));
 }
 
 size_t count(std::string_view text, std::string_view part) {

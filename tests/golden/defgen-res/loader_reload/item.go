@@ -1,0 +1,386 @@
+package def
+
+import (
+	"encoding/json"
+	"fmt"
+	"os"
+	"strconv"
+	"strings"
+	"sync"
+
+	"github.com/tealeg/xlsx"
+	"reflect"
+	"os/exec"
+	"path/filepath"
+)
+
+type ItemVersion struct {
+	md5 string //配置表md5数据
+}
+
+type ItemClass struct {
+	ItemVersion
+}
+
+var Iteminstance *ItemClass
+
+func ItemInstance() *ItemClass {
+	if Iteminstance == nil {
+		Iteminstance = &ItemClass{}
+	}
+	return Iteminstance
+}
+
+type Item struct {
+	Id int32 //编号
+	Name string //名称
+	Kind int32 //类型
+	Level int32 //等级
+	Star int32 //星级
+	Price float32 //价格
+	Usable bool //可用
+	Rewards Rewards_Json //奖励
+	Attr *Attr //属性
+}
+
+type Reward struct {
+	Id    int32 `json:"id"`
+	Count int32 `json:"count"`
+}
+
+type Rewards_Json struct {
+	source string
+	item   []*Reward
+}
+
+var fKindItem = make(map[int32][]*Item)
+
+func preKindItem() {
+	fKindItem = make(map[int32][]*Item)
+	for _, val := range cnfItem	{
+		arr, ok := fKindItem[val.Kind]
+		if !ok {
+			arr = make([]*Item, 8)
+			arr = arr[0:0]
+			fKindItem[val.Kind] = arr
+		}
+		arr = append(arr, val)
+		fKindItem[val.Kind] = arr
+	}
+}
+func FilterItemByKind(id int32) []*Item {
+	mtxItem.RLock()
+	arr, _ := fKindItem[id]
+	mtxItem.RUnlock()
+	return arr
+}
+
+var fStarItem = make(map[int32][]*Item)
+
+func preStarItem() {
+	fStarItem = make(map[int32][]*Item)
+	for _, val := range cnfItem	{
+		arr, ok := fStarItem[val.Star]
+		if !ok {
+			arr = make([]*Item, 8)
+			arr = arr[0:0]
+			fStarItem[val.Star] = arr
+		}
+		arr = append(arr, val)
+		fStarItem[val.Star] = arr
+	}
+}
+func FilterItemByStar(id int32) []*Item {
+	mtxItem.RLock()
+	arr, _ := fStarItem[id]
+	mtxItem.RUnlock()
+	return arr
+}
+
+type AttrVersion struct {
+	md5 string //配置表md5数据
+}
+
+type AttrClass struct {
+	AttrVersion
+}
+
+var Attrinstance *AttrClass
+
+func AttrInstance() *AttrClass {
+	if Attrinstance == nil {
+		Attrinstance = &AttrClass{}
+	}
+	return Attrinstance
+}
+
+type Attr struct {
+	Id int32 //编号
+	Hp int32 //生命
+	Crit bool //暴击
+	Rate float32 //比率
+	Desc string //描述
+}
+
+func init() {
+	preKindItem()
+	preStarItem()
+Item_hot()
+}
+
+func GetItemByPk(id int32) (itm *Item, ok bool) {
+	mtxItem.RLock()
+	itm, ok = cnfItem[id]
+	mtxItem.RUnlock()
+	return
+}
+
+const (
+	Kind_Weapon = 1
+	Kind_Armor = 2
+)
+
+func SetItemVersion(md5 string) string {
+	ItemInstance().md5 = md5
+	return ``
+	}
+func GetItemVersion(md5 string) string {
+	return ItemInstance().md5
+}
+func GetItem() map[int32]*Item{
+	mtxItem.RLock()
+	cnf := cnfItem
+	mtxItem.RUnlock()
+	return cnf
+}
+
+func (this *Item) getName() string {
+	return this.Name 
+}
+
+func (this *Item) getKind() int32 {
+	return this.Kind 
+}
+
+func (this *Item) getLevel() int32 {
+	return this.Level 
+}
+
+func (this *Item) getStar() int32 {
+	return this.Star 
+}
+
+func (this *Item) getPrice() float32 {
+	return this.Price 
+}
+
+func (this *Item) getUsable() bool {
+	return this.Usable 
+}
+
+func (this *Item) getRewards() Rewards_Json {
+	return this.Rewards 
+}
+
+func (this *Item) getAttr() *Attr {
+	return this.Attr 
+}
+
+func (this *Attr) getHp() int32 {
+	return this.Hp 
+}
+
+func (this *Attr) getCrit() bool {
+	return this.Crit 
+}
+
+func (this *Attr) getRate() float32 {
+	return this.Rate 
+}
+
+func (this *Attr) getDesc() string {
+	return this.Desc 
+}
+
+func LoadItem(file string) (msg string) {
+	var clen = []int32{10, 5, 0}
+	sf := `item.xlsx`
+	fi, _ := exec.LookPath(os.Args[0])
+	pa, _ := filepath.Abs(fi)
+	rst := filepath.Dir(pa)
+	sf = rst + "/" +"res"+"/" + filepath.Base(sf)
+    if file != "" {
+        sf = file
+    } else if _, err := os.Lstat(sf); os.IsNotExist(err) {
+        alt := "xlsx/" + filepath.Base(sf)
+        if _, err := os.Lstat(alt); err == nil {
+            sf = alt
+        }
+    }
+    defer func() {
+        if r := recover(); r != nil {
+            msg = fmt.Sprintf(`配置文件读取异常，在文件%s，异常信息：%v`, sf, r)
+        }
+    }()
+    f, err := xlsx.OpenFile(sf)
+    if err != nil {
+        return err.Error()
+    }
+    if len(f.Sheets) == 0 || len(f.Sheets[0].Rows) < 5 {
+        return sf + " 没有配置内容"
+    }
+    rlen := make([]int32, len(f.Sheets))
+    for i, sheet := range f.Sheets {
+        rlen[i] = int32(len(sheet.Rows))
+    }
+    var val string
+    var ok bool
+    var r64 int32
+    var f64 float64
+    _, _, _ = ok, r64, f64
+    var shref = []int64{0, 0, 0, 0, 0, 0, 0, 0, 1, 0}
+	_ = shref
+	cnf := make(map[int32]*Item)
+	for rdx, row := range f.Sheets[0].Rows[4:] {
+		if int32(len(row.Cells)) == 0 || strings.Replace(row.Cells[0].String(), " \t\r\n", ``, -1) == `` {
+			continue
+		}
+		if int32(len(row.Cells)) != clen[0] {
+			return fmt.Sprintf(`列数错误，在文件%s的第%d行，期望列数："%d"，实际列数："%d"`, sf, rdx+5, clen[0], len(row.Cells))
+		}
+		itm := &Item{}
+		val = strings.Replace(row.Cells[0].String(), " \t\r\n", ``, -1)
+		itm.Id, err = getInt(val)
+		if err != nil {
+			return fmt.Sprintf(`int解析失败，在文件%s的第%d行第%d列，值为：%s`, sf, rdx+5, 0+1, val)
+		}
+		val = strings.Replace(row.Cells[1].String(), " \t\r\n", ``, -1)
+		itm.Name = val
+		val = strings.Replace(row.Cells[2].String(), " \t\r\n", ``, -1)
+		itm.Kind, err = getInt(val)
+		if err != nil && val != `` {
+			return fmt.Sprintf(`int解析失败，在文件%s的第%d行第%d列，值为：%s`, sf, rdx+5, 2+1, val)
+		}
+		val = strings.Replace(row.Cells[3].String(), " \t\r\n", ``, -1)
+		itm.Level, err = getInt(val)
+		if err != nil && val != `` {
+			return fmt.Sprintf(`int解析失败，在文件%s的第%d行第%d列，值为：%s`, sf, rdx+5, 3+1, val)
+		}
+		val = strings.Replace(row.Cells[4].String(), " \t\r\n", ``, -1)
+		itm.Star, err = getInt(val)
+		if err != nil && val != `` {
+			return fmt.Sprintf(`int解析失败，在文件%s的第%d行第%d列，值为：%s`, sf, rdx+5, 4+1, val)
+		}
+		val = strings.Replace(row.Cells[5].String(), " \t\r\n", ``, -1)
+		f64, err = strconv.ParseFloat(val, 32)
+		if err != nil && val != `` {
+			return fmt.Sprintf(`float解析失败，在文件%s的第%d行第%d列，值为：%s`, sf, rdx+5, 5+1, val)
+		}
+		itm.Price = float32(f64)
+		val = strings.Replace(row.Cells[6].String(), " \t\r\n", ``, -1)
+		itm.Usable, err = strconv.ParseBool(val)
+		if err != nil && val != `` {
+			return fmt.Sprintf(`bool解析失败，在文件%s的第%d行第%d列，值为：%s`, sf, rdx+5, 6+1, val)
+		}
+		val = strings.Replace(row.Cells[7].String(), " \t\r\n", ``, -1)
+		itm.Rewards.source = val
+		if lst := make([]*Reward, 0); json.Unmarshal([]byte(val), &lst) == nil {
+			itm.Rewards.item = lst
+		}
+		val = strings.Replace(row.Cells[8].String(), " \t\r\n", ``, -1)
+		if val == `-` {
+			itm.Attr = nil
+		} else {
+			itm2 := &Attr{}
+			i64, err := strconv.ParseInt(val, 10, 32)
+			r64 = int32(i64)
+			if err != nil || shref[8] >= int64(len(rlen)) || r64 < 5 || r64 > rlen[shref[8]] {
+				return fmt.Sprintf(`无法解析sheet引用或引用错误，在文件%s的第%d行第%d列，值为："%s"`, sf, rdx+5, 8+1, val)
+			}
+			r64 -= 1
+			if int32(len(f.Sheets[shref[8]].Rows[r64].Cells)) < clen[shref[8]] {
+				return fmt.Sprintf(`应用表列数不匹配，在文件%s第%d张表第%d行`, sf, 2, r64+1)
+			}
+			val = strings.Replace(f.Sheets[shref[8]].Rows[r64].Cells[0].String(), " \t\r\n", ``, -1)
+			itm2.Id, err = getInt(val)
+			if err != nil && val != `` {
+				return fmt.Sprintf(`int解析失败，在文件%s的第%d张表第%d行第%d列，值为：%s`, sf, 2, r64+1, 0+1, val)
+			}
+			val = strings.Replace(f.Sheets[shref[8]].Rows[r64].Cells[1].String(), " \t\r\n", ``, -1)
+			itm2.Hp, err = getInt(val)
+			if err != nil && val != `` {
+				return fmt.Sprintf(`int解析失败，在文件%s的第%d张表第%d行第%d列，值为：%s`, sf, 2, r64+1, 1+1, val)
+			}
+			val = strings.Replace(f.Sheets[shref[8]].Rows[r64].Cells[2].String(), " \t\r\n", ``, -1)
+			itm2.Crit, err = strconv.ParseBool(val)
+			if err != nil && val != `` {
+				return fmt.Sprintf(`bool解析失败，在文件%s的第%d张表第%d行第%d列，值为：%s`, sf, 2, r64+1, 2+1, val)
+			}
+			val = strings.Replace(f.Sheets[shref[8]].Rows[r64].Cells[3].String(), " \t\r\n", ``, -1)
+			f64, err = strconv.ParseFloat(val, 32)
+			if err != nil && val != `` {
+				return fmt.Sprintf(`float解析失败，在文件%s的第%d张表第%d行第%d列，值为：%s`, sf, 2, r64+1, 3+1, val)
+			}
+			itm2.Rate = float32(f64)
+			val = strings.Replace(f.Sheets[shref[8]].Rows[r64].Cells[4].String(), " \t\r\n", ``, -1)
+			itm2.Desc = val
+			itm.Attr = itm2
+		}
+		val = strings.Replace(row.Cells[9].String(), " \t\r\n", ``, -1)
+		cnf[itm.Id] = itm
+	}
+	mtxItem.Lock()
+	cnfItem = cnf
+	preKindItem()
+	preStarItem()
+	mtxItem.Unlock()
+	return ``
+}
+
+var _ = strconv.ErrRange
+var mtxItem = new(sync.RWMutex)
+var Item_rows = []*Item{
+	&Item{
+		1, "sword", 1, 10, 3, 1.5, true, Rewards_Json{source:`[{"id":7,"count":2}]`}, 
+		&Attr{1, 100, true, 0.5, "strong"},
+		
+	},
+	&Item{
+		2, "shield", 2, 10, 5, 2.25, false, Rewards_Json{source:`[]`}, nil, 
+	},
+	&Item{
+		3, "potion", 0, 0, 0, 0, false, Rewards_Json{source:``}, 
+		&Attr{1, 100, true, 0.5, "strong"},
+		
+	},
+	&Item{
+		4, "bow", 1, 20, 3, 0.1, true, Rewards_Json{source:`[{"id":1,"count":1},{"id":2,"count":5}]`}, 
+		&Attr{2, 0, false, 0, "weak"},
+		
+	},
+}
+var cnfItem = func() map[int32]*Item {
+	m := make(map[int32]*Item, len(Item_rows))
+	for _, v := range Item_rows {
+		m[v.Id] = v
+	}
+	return m
+}()
+
+	func Item_hot() {
+		for _, val := range cnfItem	{
+			v := reflect.ValueOf(*val)
+			t := reflect.TypeOf(*val)
+			fmt.Printf("%s",t.Name())
+			for k := 0; k < v.NumField(); k++ {
+				if strings.Contains(v.Field(k).Type().String(), "_Json") {
+if t.Field(k).Name == "Rewards"	 {
+ rewards_json := make([]*Reward, 0)
+			if err := json.Unmarshal([]byte(val.Rewards.source), &rewards_json); err == nil {
+						val.Rewards.item = rewards_json
+			continue
+					}
+			}}
+			}
+		}
+	}

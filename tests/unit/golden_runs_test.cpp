@@ -1,0 +1,89 @@
+// Whole-file goldens: both programs run on the example workbooks and on
+// several fixture sets, and every file they write under def/ is compared
+// with tests/golden/<program>/<set>/. Any change of generated text shows up
+// here as a diff of whole files (scripts/update-goldens rewrites them).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/run_program.h"
+#include "tests/support/workbook_writer.h"
+#include "tests/unit/golden.h"
+
+namespace defgen {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The fixture sets of the Go tests whose output is kept whole; "examples"
+// is the repository's examples/tables directory.
+const char* const kSets[] = {"examples",   "common_empty",  "table_types",  "table_list",
+                             "go_names",   "loader_reload", "loader_nested"};
+
+void writeWorkbooks(const std::string& set, const std::string& dir) {
+  if (std::string(set) == "examples") {
+    for (const auto& entry : fs::directory_iterator(DEFGEN_EXAMPLES_DIR)) {
+      if (entry.path().extension() == ".xlsx") fs::copy_file(entry.path(), fs::path(dir) / entry.path().filename());
+    }
+    return;
+  }
+  const std::string command = std::string("'") + DEFGEN_MAKE_FIXTURES + "' " + set + " '" + dir + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+// Every file under `root`, as paths relative to it, sorted.
+std::vector<std::string> filesUnder(const fs::path& root) {
+  std::vector<std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (entry.is_regular_file()) files.push_back(fs::relative(entry.path(), root).generic_string());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+struct GoldenRun {
+  const char* program;
+  const char* set;
+};
+
+class WholeFileGolden : public ::testing::TestWithParam<GoldenRun> {};
+
+TEST_P(WholeFileGolden, MatchesCheckedInFiles) {
+  const GoldenRun run = GetParam();
+  const std::string root = test::makeTempDir();
+  const std::string in = root + "/in/";
+  fs::create_directories(in);
+  writeWorkbooks(run.set, in);
+
+  const test::ProgramRun result = test::runProgram(run.program, {in});
+  ASSERT_EQ(result.output, test::greenLine());
+
+  const std::string dir = fs::path(run.program).filename().string() + "/" + run.set;
+  if (test::updatingGoldens()) test::removeGoldenDir(dir);
+  const std::vector<std::string> written = filesUnder(in + "def");
+  for (const std::string& file : written) test::expectGolden(dir + "/" + file, test::readText(in + "def/" + file));
+  EXPECT_EQ(written, test::goldenFiles(dir)) << "the files written differ from the golden files of " << dir;
+  fs::remove_all(root);
+}
+
+std::vector<GoldenRun> allRuns() {
+  std::vector<GoldenRun> runs;
+  for (const char* program : {DEFGEN_BIN, DEFGEN_RES_BIN}) {
+    for (const char* set : kSets) runs.push_back({program, set});
+  }
+  return runs;
+}
+
+std::string runName(const ::testing::TestParamInfo<GoldenRun>& info) {
+  std::string name = fs::path(info.param.program).filename().string() + "_" + info.param.set;
+  std::replace(name.begin(), name.end(), '-', '_');
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPrograms, WholeFileGolden, ::testing::ValuesIn(allRuns()), runName);
+
+}  // namespace
+}  // namespace defgen
