@@ -33,11 +33,24 @@ TEST_P(ProgramTest, NoArgumentUsesWorkingDirectoryAndExtraArgumentsAreIgnored) {
   EXPECT_EQ(run.output, greenLine());
   EXPECT_TRUE(fileExists(root + "/def/common.go"));
 
-  fs::create_directories(root + "/my cfg");
   run = runProgram(GetParam(), {root + "/my cfg", "second", "third"});
-  // Blanks are removed from the argument, so "my cfg" names "mycfg".
+  // Blanks are removed from an argument that names no directory, so
+  // "my cfg" names "mycfg".
   EXPECT_EQ(run.output, redLine("mkdir " + root + "/mycfg/def: no such file or directory"));
   EXPECT_EQ(run.exit_status, 0);
+}
+
+TEST_P(ProgramTest, DroppedFolderWithBlanksIsUsedAsGiven) {
+  fs::create_directories(root + "/my cfg");
+  ProgramRun run = runProgram(GetParam(), {root + "/my cfg"});
+  EXPECT_EQ(run.output, greenLine());
+  EXPECT_TRUE(fileExists(root + "/my cfg/def/common.go"));
+
+  // With both directories there, blanks are removed as always.
+  fs::create_directories(root + "/mycfg");
+  run = runProgram(GetParam(), {root + "/my cfg"});
+  EXPECT_EQ(run.output, greenLine());
+  EXPECT_TRUE(fileExists(root + "/mycfg/def/common.go"));
 }
 
 TEST_P(ProgramTest, ExistingDefDirectoryIsReused) {

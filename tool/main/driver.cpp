@@ -10,13 +10,27 @@
 
 namespace defgen {
 
-std::string inputDirectory(const char* argument) {
-  std::string dir;
-  if (argument != nullptr)
-    for (const char* p = argument; *p; ++p)
-      if (*p != ' ') dir.push_back(*p);
+namespace {
+
+std::string withSeparator(std::string dir) {
   if (dir.empty()) return "./";
   if (dir.back() != '/' && dir.back() != '\\') dir.push_back('/');
+  return dir;
+}
+
+}  // namespace
+
+std::string inputDirectory(const char* argument) {
+  if (argument == nullptr) return "./";
+  const std::string given = argument;
+  std::string squeezed;
+  for (char c : given)
+    if (c != ' ') squeezed.push_back(c);
+  std::string dir = withSeparator(squeezed);
+  // A folder dropped on the program arrives with its blanks: when only the
+  // path as given is a directory, that is the one meant.
+  if (squeezed != given && platform::isDirectory(given) && !platform::isDirectory(dir))
+    return withSeparator(given);
   return dir;
 }
 
