@@ -3,18 +3,21 @@
 # workbook (20 columns, a unique column), generated with the real programs.
 # A measurement tool, not a test: it takes a while and prints its figures.
 #
-# usage: bench/go-compile-large-table.sh [BUILD_DIR [ROWS]] [--map-literal]
+# usage: bench/go-compile-large-table.sh [BUILD_DIR [ROWS]] [--map-literal] [--w1]
 #   BUILD_DIR      the CMake build directory (default: build)
 #   ROWS           data rows of the workbook (default: 25000)
 #   --map-literal  also time the same records written as one map literal
 #                  with a key before each record, for comparison
+#   --w1           use the whole-run benchmark's workbook W1(ROWS) (bench/run)
+#                  instead of the test fixture
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
-build=build rows=25000 map_literal=
+build=build rows=25000 map_literal= w1=
 positional=()
 for arg in "$@"; do
   case $arg in
     --map-literal) map_literal=1 ;;
+    --w1) w1=1 ;;
     *) positional+=("$arg") ;;
   esac
 done
@@ -25,7 +28,11 @@ build=$(cd "$build" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/in"
-DEFGEN_LARGE_ROWS=$rows "$build/tests/make_fixtures" large_table "$work/in"
+if [ -n "$w1" ]; then
+  "$build/bench/defgen_workloads" w1 "$rows" "$work/in"
+else
+  DEFGEN_LARGE_ROWS=$rows "$build/tests/make_fixtures" large_table "$work/in"
+fi
 bash "$here/tests/go/run_defgen.sh" --success "$build/defgen" "$work/in" >/dev/null
 
 export GO111MODULE=off GOPATH="$work/gopath:/usr/share/gocode" GOFLAGS= GOCACHE="$work/gocache"
