@@ -1,5 +1,6 @@
 // Fuzz target for the workbook reader. The input is read as one of:
-//   - a whole workbook archive (it starts with "PK");
+//   - a whole workbook archive (it starts with "PK") or a compound file
+//     (the Office binary container, which the reader tells apart);
 //   - a number format and a value ("#fmt:" code, NUL, value);
 //   - a shared strings part (it holds "<sst" near its start);
 //   - a worksheet part (anything else), read with a few shared strings and
@@ -95,7 +96,7 @@ void fuzzSharedStrings(std::string_view input) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view input(reinterpret_cast<const char*>(data), size);
-  if (input.starts_with("PK")) {
+  if (input.starts_with("PK") || input.starts_with("\xD0\xCF\x11\xE0")) {
     Workbook workbook;
     if (!openWorkbookFromMemory(input, workbook)) {
       for (const Sheet& sheet : workbook.sheets()) touchSheet(sheet);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/platform.h"
+#include "xlsx/file_kind.h"
 #include "xlsx/package.h"
 #include "xlsx/shared_strings.h"
 #include "xlsx/sheet_parser.h"
@@ -43,6 +44,7 @@ Error readFile(const std::string& path, std::string& out) {
 }  // namespace
 
 Error openWorkbookFromMemory(std::string_view bytes, Workbook& out) {
+  if (Error e = refuseOtherFileKinds(bytes)) return e;
   ZipReader zip;
   if (Error e = zip.open(bytes)) return e;
   PackageLayout layout;

@@ -88,9 +88,9 @@ std::string zipArchive(const std::vector<RawPart>& parts) {
   return buildArchive([&](zip_t* archive) {
     for (const RawPart& part : parts) {
       zip_source_t* source = zip_source_buffer(archive, part.data.data(), part.data.size(), 0);
-      if (source == nullptr || zip_file_add(archive, part.name.c_str(), source, ZIP_FL_ENC_UTF_8) < 0) {
-        die("add", zip_get_error(archive));
-      }
+      zip_int64_t index = source == nullptr ? -1 : zip_file_add(archive, part.name.c_str(), source, ZIP_FL_ENC_UTF_8);
+      if (index < 0) die("add", zip_get_error(archive));
+      if (part.stored) zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_STORE, 0);
     }
   });
 }

@@ -12,9 +12,10 @@ namespace defgen::test {
 struct RawPart {
   std::string name;
   std::string data;
+  bool stored = false;  // kept uncompressed
 };
 
-// The archive bytes holding `parts` in order, deflated.
+// The archive bytes holding `parts` in order, deflated unless stored.
 std::string zipArchive(const std::vector<RawPart>& parts);
 
 // An archive of `parts` and then an entry `name` that inflates to `size`

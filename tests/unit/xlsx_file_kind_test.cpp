@@ -1,0 +1,120 @@
+// Files mistaken for workbooks: each gives a message that says what the
+// file is and what to do, recognised by its first bytes or its parts.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "emit/run_context.h"
+#include "tests/support/mistaken_files.h"
+#include "tests/support/raw_xlsx.h"
+#include "tests/support/workbook_writer.h"
+#include "tool/main/driver.h"
+#include "xlsx/workbook.h"
+
+namespace defgen {
+namespace {
+
+const std::string kEncrypted =
+    "工作簿已加密（设置了打开密码），无法读取，请在Excel中删除密码后另存为未加密的.xlsx工作簿，在文件";
+const std::string kBinaryWorkbook =
+    "这是旧版Excel二进制格式（.xls）的工作簿，改扩展名不能使它成为.xlsx工作簿，"
+    "请在Excel中打开后另存为.xlsx格式的工作簿，在文件";
+const std::string kOtherBinary =
+    "这是Office二进制格式（OLE复合文档）的文件，不是.xlsx工作簿，请在Excel中打开后另存为.xlsx格式的工作簿，在文件";
+const std::string kOpenDocument =
+    "这是OpenDocument格式（.ods）的电子表格，不是.xlsx工作簿，请在表格软件中打开后另存为.xlsx格式的工作簿，在文件";
+
+std::string openError(const std::string& bytes) {
+  xlsx::Workbook book;
+  Error e = xlsx::openWorkbookFromMemory(bytes, book);
+  return e ? *e : "(opened)";
+}
+
+// A compound file whose directory's first sector chains to itself.
+std::string directoryInALoop() {
+  std::string file = test::compoundFile({"Workbook"});
+  // The header's first FAT sector is sector 0; the directory is sector 1.
+  const size_t fat_entry = 512 + 4 * 1;
+  file[fat_entry] = 1;
+  file[fat_entry + 1] = file[fat_entry + 2] = file[fat_entry + 3] = 0;
+  return file;
+}
+
+// One whose header names a directory sector beyond the end of the file.
+std::string directoryOutsideTheFile() {
+  std::string file = test::compoundFile({"EncryptedPackage"});
+  file[48] = '\x7F';
+  return file;
+}
+
+TEST(XlsxFileKind, MistakenFilesGiveTheirMessage) {
+  const std::vector<std::string> encrypted_streams = {"\x06" "DataSpaces", "EncryptionInfo", "EncryptedPackage"};
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string message;
+  } cases[] = {
+      {"encrypted workbook", test::compoundFile(encrypted_streams), kEncrypted},
+      {"encrypted workbook in 4096-byte sectors", test::compoundFile(encrypted_streams, 12), kEncrypted},
+      // Past 109 allocation-table sectors the rest are listed in the DIFAT
+      // chain: in a large encrypted workbook the link to the directory's
+      // second sector, which holds the encryption streams, is found there.
+      {"encrypted workbook whose directory only the DIFAT chain follows",
+       test::compoundFile({"a", "b", "c", "EncryptionInfo", "EncryptedPackage"}, 9, 109 * 128), kEncrypted},
+      {"directory of several sectors", test::compoundFile({"a", "b", "c", "d", "e", "f", "g", "h", "Workbook"}),
+       kBinaryWorkbook},
+      {"stream names in any case", test::compoundFile({"encryptedpackage"}), kEncrypted},
+      {"binary workbook", test::compoundFile({"\x05" "SummaryInformation", "Workbook"}), kBinaryWorkbook},
+      {"oldest binary workbook", test::compoundFile({"Book"}), kBinaryWorkbook},
+      {"other Office binary file", test::compoundFile({"WordDocument", "1Table"}), kOtherBinary},
+      {"compound file cut inside its header", test::compoundFile({"Workbook"}).substr(0, 100), kOtherBinary},
+      {"compound file cut before its directory", test::compoundFile({"Workbook"}).substr(0, 1024), kOtherBinary},
+      {"directory chained to itself", directoryInALoop(), kBinaryWorkbook},
+      {"directory outside the file", directoryOutsideTheFile(), kOtherBinary},
+      {"OpenDocument spreadsheet", test::openDocumentSpreadsheet(), kOpenDocument},
+      {"OpenDocument spreadsheet with a deflated mimetype", test::openDocumentSpreadsheet(false), kOpenDocument},
+  };
+  for (const Case& c : cases) EXPECT_EQ(openError(c.bytes), c.message) << c.what;
+}
+
+TEST(XlsxFileKind, OtherFilesReadAsBefore) {
+  test::RawWorkbook wb;
+  wb.sheets.push_back({"s", test::worksheetXml("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>")});
+  std::vector<test::RawPart> parts = test::workbookParts(wb);
+  EXPECT_EQ(openError(test::zipArchive(parts)), "(opened)");
+  // A workbook package whose first part is named mimetype is still a workbook.
+  parts.insert(parts.begin(), {"mimetype", "application/vnd.oasis.opendocument.spreadsheet", true});
+  EXPECT_EQ(openError(test::zipArchive(parts)), "(opened)");
+
+  std::vector<test::RawPart> text_document = {{"mimetype", "application/vnd.oasis.opendocument.text", true},
+                                              {"content.xml", "<x/>"}};
+  EXPECT_EQ(openError(test::zipArchive(text_document)).find("OpenDocument"), std::string::npos);
+  EXPECT_EQ(openError("\xD0\xCF\x11"), "not a zip archive");
+}
+
+// Through the whole run: the message names the workbook, and no table file
+// is written for it.
+TEST(XlsxFileKind, RunNamesTheMistakenFile) {
+  const std::string root = test::makeTempDir() + "/";
+  struct Case {
+    const char* file;
+    std::string bytes;
+    std::string message;
+  } cases[] = {
+      {"protected.xlsx", test::compoundFile({"EncryptionInfo", "EncryptedPackage"}), kEncrypted},
+      {"old.xlsx", test::compoundFile({"Workbook"}), kBinaryWorkbook},
+      {"calc.xlsx", test::openDocumentSpreadsheet(), kOpenDocument},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root);
+    test::writeText(root + c.file, c.bytes);
+    RunContext ctx;
+    EXPECT_EQ(runGeneration(ctx, root), c.message + " " + root + c.file);
+    EXPECT_TRUE(std::filesystem::is_empty(root + "def")) << c.file;
+  }
+  std::filesystem::remove_all(root);
+}
+
+}  // namespace
+}  // namespace defgen
