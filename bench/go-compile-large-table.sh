@@ -35,7 +35,9 @@ else
 fi
 bash "$here/tests/go/run_defgen.sh" --success "$build/defgen" "$work/in" >/dev/null
 
-export GO111MODULE=off GOPATH="$work/gopath:/usr/share/gocode" GOFLAGS= GOCACHE="$work/gocache"
+source "$here/scripts/go-env"
+use_gopath "$work/gopath"
+export GOCACHE="$work/gocache"
 pkg=$work/gopath/src/def
 mkdir -p "$pkg"
 cp "$work/in/def/"*.go "$pkg/"

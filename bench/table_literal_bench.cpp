@@ -7,6 +7,7 @@
 #include <string>
 
 #include "emit/table/data_literal.h"
+#include "schema/type_text.h"
 
 namespace {
 
@@ -37,16 +38,21 @@ struct LargeTable {
 
 LargeTable makeTable(uint32_t rows) {
   LargeTable t;
-  t.schema.names = {"Item"};
-  t.schema.keys.resize(1);
-  t.schema.types.resize(1);
-  t.schema.uniqs = {1};
-  t.schema.shref.assign(20, 0);
-  t.schema.filters.resize(1);
+  defgen::SheetSchema main;
+  main.name = "Item";
+  main.unique_column = 1;
   for (uint32_t c = 0; c < 20; ++c) {
-    t.schema.keys[0].push_back("Field" + std::to_string(c));
-    t.schema.types[0].push_back(kTypes[c]);
+    defgen::Column column;
+    column.field = "Field" + std::to_string(c);
+    column.type_text = kTypes[c];
+    column.base = *defgen::parseBaseType(defgen::baseType(column.type_text));
+    column.bare_type = column.type_text == defgen::baseType(column.type_text);
+    column.json_type = std::string(defgen::jsonTypeName(column.type_text));
+    if (column.base == defgen::BaseType::Json) column.json = defgen::JsonRole::Decoded;
+    main.columns.push_back(column);
   }
+  t.schema.sheets.push_back(std::move(main));
+  t.schema.reference_slots = 20;
 
   auto texts = std::make_shared<std::deque<std::string>>();
   xlsx::Sheet sheet;

@@ -48,24 +48,22 @@ struct RefererRecord {
 
 struct RunContext {
   BuildSettings settings;
-  std::string buf_int;  // the common file
-  std::string buf;      // the table file being generated
-  std::string buf_cst;  // const blocks of the workbook being generated
-  std::set<std::string> cst_map;  // styled field names whose const block is written
+  // The text of def/common.go: its head, then one registry entry per table
+  // converted so far; finished and written after the walk.
+  std::string common_file;
+  // Styled names of the const fields whose const block a table file of this
+  // run holds: a const block is written once per run, by the first workbook.
+  std::set<std::string> const_fields;
   // Registry keys (workbook file names) already taken, with the workbook path
   // that took each.
-  std::map<std::string, std::string> registered;
+  std::map<std::string, std::string> registry_keys;
   // All table files and common.go form one Go package, so a top-level name
   // may be declared once in the whole run.
-  std::unordered_map<std::string, NameOwner> declared;
+  std::unordered_map<std::string, NameOwner> declared_names;
   std::map<std::string, TableRecord> tables;  // by table name
   std::vector<RefererRecord> referers;        // in conversion order
 
-  explicit RunContext(BuildSettings s = {}) : settings(std::move(s)) {
-    buf_int.reserve(64 * 1024);
-    buf.reserve(64 * 1024 * 1024);
-    buf_cst.reserve(1024);
-  }
+  explicit RunContext(BuildSettings s = {}) : settings(std::move(s)) { common_file.reserve(64 * 1024); }
 };
 
 }  // namespace defgen

@@ -16,6 +16,11 @@ void emit(std::string& out, std::string_view tmpl, TemplateVars vars) {
       std::abort();
     }
     out.append(tmpl.substr(pos, open - pos));
+    if (close == open + 1) {  // "$$"
+      out.push_back('$');
+      pos = close + 1;
+      continue;
+    }
     std::string_view name = tmpl.substr(open + 1, close - open - 1);
     bool found = false;
     for (const auto& [key, value] : vars) {

@@ -1,8 +1,8 @@
 #pragma once
 // Generated text is written from templates: one literal per output line with
 // its line end visible, and $name$ placeholders filled from named values.
-// Generated Go never contains '$' in template text, so placeholders cannot
-// clash with it; values are inserted as they are, never re-scanned.
+// "$$" stands for one literal "$". Values are inserted as they are, never
+// re-scanned, so a value may hold any text.
 #include <initializer_list>
 #include <string>
 #include <string_view>

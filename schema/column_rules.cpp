@@ -1,10 +1,8 @@
 #include "schema/column_rules.h"
 
 #include <optional>
-#include <set>
 
-#include "emit/table/declarations.h"
-#include "emit/table/value_text.h"
+#include "schema/decimal_integer.h"
 #include "schema/go_names.h"
 #include "schema/header_messages.h"
 #include "schema/styling.h"
@@ -28,30 +26,28 @@ std::string constantName(std::string_view F, std::string_view line) {
 // Reads the definition lines of a const column into one const block; filter
 // lines become filter entries. Lines that style to the same constant (such
 // as max_level and maxLevel) would declare it twice.
-Error readConstDefinitions(RunContext& ctx, const std::string& sf, const NamedColumn& column,
+Error readConstDefinitions(const ColumnPlace& place, const Column& column, SheetSchema& sheet,
                            WorkbookSchema& schema) {
-  std::vector<FilterEntry>& filters = schema.filters[column.sdx];
+  ConstBlock block{column.field, {}};
   std::set<std::string> declared;
-  table::writeConstOpen(ctx.buf_cst);
   std::string_view rest = column.param;
   while (true) {
     size_t line_feed = rest.find('\n');
     std::string_view line = trimSet(rest.substr(0, line_feed), kConstLineTrim);
     if (line.starts_with(kFilterMark)) {
-      filters.push_back({std::string(column.F), "int32"});
+      sheet.filters.push_back({column.field, BaseType::Const});
     } else if (holdsConstDefinition(line)) {
-      std::string name = constantName(column.F, line);
-      if (!declared.insert(name).second) return duplicateConstantError(sf, column.sdx + 1, column.idx + 1, name);
-      table::writeConstLine(ctx.buf_cst, column.F, line);
-      schema.constants.push_back({std::move(name), column.sdx});
+      std::string name = constantName(column.field, line);
+      if (!declared.insert(name).second) return duplicateConstantError(place.sf, place.sheet, place.column, name);
+      block.definitions.emplace_back(line);
+      schema.constants.push_back({std::move(name), place.sheet});
     } else if (!line.empty()) {
-      return constDefinitionError(sf, column.sdx + 1, column.idx + 1);
+      return constDefinitionError(place.sf, place.sheet, place.column);
     }
     if (line_feed == std::string_view::npos) break;
     rest.remove_prefix(line_feed + 1);
   }
-  table::writeConstClose(ctx.buf_cst);
-  ctx.cst_map.insert(std::string(column.F));
+  schema.const_blocks.push_back(std::move(block));
   return std::nullopt;
 }
 
@@ -66,43 +62,66 @@ bool usableJsonTypeName(std::string_view type_name) {
   return isGoIdentifier(T) && isGoIdentifier(E) && !isGoKeyword(jsonDecodeVariable(T));
 }
 
+// What the generated code does with a json column's text. The hot function
+// looks only at fields whose Go type name holds "_Json".
+JsonRole jsonRole(bool on_main_sheet, std::string_view type_name) {
+  if (!on_main_sheet) return JsonRole::SourceOnly;
+  return type_name.find("_Json") != std::string_view::npos ? JsonRole::Decoded : JsonRole::Skipped;
+}
+
+Error applyJsonRules(const ColumnPlace& place, bool on_main_sheet, Column& column) {
+  std::string_view type_name = jsonTypeName(column.type_text);
+  if (type_name.empty()) return jsonTypeNameMissingError(place.sf, place.sheet, place.column);
+  if (on_main_sheet && type_name.size() <= kJsonTypeSuffixBytes) {
+    return jsonTypeNameShortError(place.sf, place.sheet, place.column, type_name);
+  }
+  if (on_main_sheet && !usableJsonTypeName(type_name)) {
+    return jsonTypeNameIdentifierError(place.sf, place.sheet, place.column, type_name);
+  }
+  column.json_type = std::string(type_name);
+  column.json = jsonRole(on_main_sheet, type_name);
+  return std::nullopt;
+}
+
 }  // namespace
 
-Error applyTypeRules(RunContext& ctx, const std::string& sf, size_t sheet_count, const NamedColumn& column,
-                     WorkbookSchema& schema) {
-  const int sheet = column.sdx + 1;
-  const int col = column.idx + 1;
-  const bool on_main_sheet = column.sdx == 0;
-  std::vector<FilterEntry>& filters = schema.filters[column.sdx];
-  std::string_view base = column.base;
-
-  if (base == "int" || base == "float" || base == "string") {
-    // The filter's value type is the field's Go type.
-    if (xlsx::trimBlanks(column.param) == kFilterMark) {
-      filters.push_back({std::string(column.F), goFieldType(column.F, column.type_text)});
+Error applyTypeRules(const ColumnPlace& place, Column& column, SheetSchema& sheet, WorkbookSchema& schema,
+                     std::set<std::string>& const_fields) {
+  const bool on_main_sheet = place.sheet == 1;
+  switch (column.base) {
+    case BaseType::Int:
+    case BaseType::Float:
+    case BaseType::String:
+      if (xlsx::trimBlanks(column.param) == kFilterMark) sheet.filters.push_back({column.field, column.base});
+      return std::nullopt;
+    case BaseType::Bool:
+      return std::nullopt;
+    case BaseType::Const:
+      if (const_fields.contains(column.field)) return std::nullopt;
+      if (Error e = readConstDefinitions(place, column, sheet, schema)) return e;
+      const_fields.insert(column.field);
+      return std::nullopt;
+    case BaseType::Json:
+      return applyJsonRules(place, on_main_sheet, column);
+    case BaseType::Sheet: {
+      if (!on_main_sheet) return sheetFieldError(place.sf, place.sheet - 1, place.column - 1, column.field);
+      std::optional<int64_t> number = decimalInteger(column.param);
+      column.referenced_sheet = number.value_or(0);
+      if (!number || *number < 2 || *number > int64_t(place.sheet_count)) {
+        return sheetNumberError(place.sf, place.column);
+      }
+      return std::nullopt;
     }
-  } else if (base == "const") {
-    if (!ctx.cst_map.contains(std::string(column.F))) return readConstDefinitions(ctx, sf, column, schema);
-  } else if (base == "json") {
-    std::string_view type_name = jsonTypeName(column.type_text);
-    if (type_name.empty()) return jsonTypeNameMissingError(sf, sheet, col);
-    if (on_main_sheet && type_name.size() <= kJsonTypeSuffixBytes) {
-      return jsonTypeNameShortError(sf, sheet, col, type_name);
-    }
-    if (on_main_sheet && !usableJsonTypeName(type_name)) return jsonTypeNameIdentifierError(sf, sheet, col, type_name);
-  } else if (base == "sheet") {
-    if (!on_main_sheet) return sheetFieldError(sf, column.sdx, column.idx, column.F);
-    std::optional<int64_t> number = table::decimalInteger(column.param);
-    schema.shref[column.idx] = number.value_or(0);
-    if (!number || *number < 2 || *number > int64_t(sheet_count)) return sheetNumberError(sf, col);
-  } else if (base == "unique") {
-    if (schema.uniqs[column.sdx] > 0) return secondUniqueError(sf, sheet, col);
-    schema.uniqs[column.sdx] = col;
-  } else if (base == "referer") {
-    if (!on_main_sheet) return sheetFieldError(sf, column.sdx, column.idx, column.F);
-    // A table's static records cannot point into the same table's records:
-    // Go rejects the initialisation cycle.
-    if (column.F == schema.names[0]) return selfRefererError(sf, col, column.F);
+    case BaseType::Unique:
+      if (sheet.unique_column > 0) return secondUniqueError(place.sf, place.sheet, place.column);
+      sheet.unique_column = place.column;
+      return std::nullopt;
+    case BaseType::Referer:
+      if (!on_main_sheet) return sheetFieldError(place.sf, place.sheet - 1, place.column - 1, column.field);
+      // A table's static records cannot point into the same table's records:
+      // Go rejects the initialisation cycle.
+      if (column.field == schema.sheets[0].name) return selfRefererError(place.sf, place.column, column.field);
+      return std::nullopt;
   }
   return std::nullopt;
 }

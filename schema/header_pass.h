@@ -1,23 +1,21 @@
 #pragma once
-// The header pass: validates the four header rows of every sheet, builds the
-// workbook schema and writes the header, the sheet declarations, the json
-// type texts and the filter declarations into the table buffer, and the
-// const blocks into the const buffer.
+// The header pass: validates the four header rows of every sheet and builds
+// the workbook schema. It writes nothing; the table file is written from the
+// schema afterwards.
+#include <set>
 #include <string>
 
 #include "base/error.h"
-#include "emit/run_context.h"
 #include "schema/schema.h"
 #include "xlsx/workbook.h"
 
 namespace defgen {
 
-// `hot` receives the filter pre-calls of the workbook.
-Error headerPass(RunContext& ctx, const std::string& sf, const xlsx::Workbook& workbook, WorkbookSchema& schema,
-                 std::string& hot);
-
-// True when the main sheet has a named column whose json values get decoded
-// (type text "json,<T>" with exactly two comma parts).
-bool decodesJson(const WorkbookSchema& schema);
+// `sf` names the workbook in messages. `const_fields` holds the styled names
+// of the const fields whose const block an earlier workbook of the run
+// claimed; the const blocks this workbook claims are added to it, and stay
+// claimed when a later check fails.
+Error headerPass(const std::string& sf, const xlsx::Workbook& workbook, std::set<std::string>& const_fields,
+                 WorkbookSchema& schema);
 
 }  // namespace defgen

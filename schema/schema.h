@@ -1,39 +1,89 @@
 #pragma once
-// The workbook schema that the header pass builds and every emitter reads.
-// Lists are indexed by sheet number minus 1, or by column number minus 1.
+// The workbook schema that the header pass builds and every writer of the
+// table file reads: per sheet its styled name and one column model per cell
+// of its name row, the filter entries, the const blocks the workbook claims,
+// and the constants they declare.
 #include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "schema/base_type.h"
+
 namespace defgen {
 
-// One filter mark met in a sheet: the styled field name and its value type
-// ("int32", "float32" or "string").
-struct FilterEntry {
-  std::string key;
-  std::string type;
+// What the generated code does with the text of a json column.
+enum class JsonRole {
+  None,        // not a json column
+  SourceOnly,  // a referenced sheet's json column: the record keeps its source text
+  Skipped,     // main sheet: the hot function has a block for it, but skips it at run
+               // time because its type name lacks "_Json"; source text only
+  Decoded,     // main sheet, type name with "_Json": the items are decoded at
+               // start-up and at reload
 };
 
-// A constant of a const block and the 0-based position of the sheet whose
-// const column declares it.
+struct Column {
+  std::string field;      // styled field name <F>; empty for an unnamed column
+  std::string type_text;  // trimmed type text, recorded for every column
+  std::string param;      // parameter-row cell, untrimmed
+  // The rest is set for named columns only.
+  BaseType base = BaseType::String;
+  bool bare_type = false;          // the type text is the base type's name alone, without a comma part
+  std::string comment;             // field comment (line breaks kept)
+  std::string json_type;           // <T> of a json column, as written after the comma
+  JsonRole json = JsonRole::None;
+  int64_t referenced_sheet = 0;    // sheet column: the 1-based number of the sheet it reads
+
+  bool named() const { return !field.empty(); }
+};
+
+// One filter mark: the styled field name and the base type of its column
+// (const for a filter line of a const column).
+struct FilterEntry {
+  std::string field;
+  BaseType base;
+};
+
+struct SheetSchema {
+  bool notes = false;           // a notes sheet: no name, no columns
+  std::string name;             // styled sheet name <S>
+  std::vector<Column> columns;  // one per cell of the name row
+  int32_t unique_column = 0;    // 1-based column of the unique column; 0 for none
+  // Filter marks in the order met; a const column with several filter lines
+  // gives several equal entries.
+  std::vector<FilterEntry> filters;
+};
+
+// A const block: the styled field name of its const column and its trimmed
+// definition lines, in order.
+struct ConstBlock {
+  std::string field;
+  std::vector<std::string> definitions;
+};
+
+// A constant that a const block declares, <F>_<name>, and the 1-based sheet
+// of its const column.
 struct DeclaredConstant {
   std::string name;
-  int32_t sdx = 0;
+  int sheet = 0;
 };
 
 struct WorkbookSchema {
-  std::vector<std::string> names;               // styled sheet names; "" for a notes sheet
-  std::vector<std::vector<std::string>> keys;   // styled field names; "" for an unnamed column
-  std::vector<std::vector<std::string>> types;  // type texts of every column
-  std::vector<int32_t> uniqs;                   // 1-based unique column per sheet; 0 for none
-  std::vector<int64_t> shref;                   // main sheet: referenced sheet number per column
-  // Per sheet, the filter entries in the order the header pass met them
-  // (flt_keys and flt_types side by side); a const column with several filter
-  // lines gives several equal entries.
-  std::vector<std::vector<FilterEntry>> filters;
-  // The constants that the workbook's const blocks declare, <F>_<name>.
-  std::vector<DeclaredConstant> constants;
+  std::vector<SheetSchema> sheets;          // workbook order; sheets[0] is the main sheet
+  std::vector<ConstBlock> const_blocks;     // the blocks this workbook writes, in order met
+  std::vector<DeclaredConstant> constants;  // declared by those blocks
+  // The loader keeps one referenced-sheet slot per cell of the main sheet's
+  // comment row or name row, whichever is longer.
+  size_t reference_slots = 0;
+  // The main sheet has a json column: the table file imports encoding/json
+  // and its init function runs the hot function.
+  bool main_sheet_json = false;
+
+  const SheetSchema& main() const { return sheets[0]; }
+  const std::string& tableName() const { return sheets[0].name; }
+  bool hasUnique() const { return sheets[0].unique_column > 0; }
+  // The main sheet's unique column; only when hasUnique().
+  const Column& uniqueColumn() const { return sheets[0].columns[size_t(sheets[0].unique_column - 1)]; }
 };
 
 // The first entry of each field in `filters`, in order: a filter field's
@@ -41,8 +91,8 @@ struct WorkbookSchema {
 inline std::vector<FilterEntry> distinctFilters(const std::vector<FilterEntry>& filters) {
   std::vector<FilterEntry> distinct;
   for (const FilterEntry& entry : filters) {
-    const auto same_key = [&entry](const FilterEntry& e) { return e.key == entry.key; };
-    if (std::none_of(distinct.begin(), distinct.end(), same_key)) distinct.push_back(entry);
+    const auto same_field = [&entry](const FilterEntry& e) { return e.field == entry.field; };
+    if (std::none_of(distinct.begin(), distinct.end(), same_field)) distinct.push_back(entry);
   }
   return distinct;
 }

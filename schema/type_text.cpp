@@ -42,25 +42,6 @@ std::string jsonDecodeVariable(std::string_view T) {
   return t;
 }
 
-bool isKnownBaseType(std::string_view base) {
-  static constexpr std::string_view kBaseTypes[] = {"int",    "bool", "float", "string", "const",
-                                                    "unique", "json", "sheet", "referer"};
-  for (std::string_view known : kBaseTypes) {
-    if (base == known) return true;
-  }
-  return false;
-}
-
-std::string goFieldType(std::string_view F, std::string_view type_text) {
-  std::string_view base = baseType(type_text);
-  if (base == "int" || base == "const" || base == "unique") return "int32";
-  if (base == "float") return "float32";
-  if (base == "bool" || base == "string") return std::string(base);
-  if (base == "json") return std::string(jsonTypeName(type_text));
-  if (base == "sheet" || base == "referer") return "*" + std::string(F);
-  return {};
-}
-
 std::string_view trimSet(std::string_view text, std::string_view set) {
   size_t begin = text.find_first_not_of(set);
   if (begin == std::string_view::npos) return {};

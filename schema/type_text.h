@@ -15,10 +15,6 @@ std::string_view baseType(std::string_view type_text);
 // The first comma part (the whole text when it has no comma).
 std::string_view firstCommaPart(std::string_view type_text);
 
-// One of the nine base types: int, bool, float, string, const, unique, json,
-// sheet, referer.
-bool isKnownBaseType(std::string_view base);
-
 // The json type name <T> of a type text "json,<T>" (exactly two comma parts);
 // empty for every other type text.
 std::string_view jsonTypeName(std::string_view type_text);
@@ -35,12 +31,6 @@ std::string_view jsonElementType(std::string_view T);
 // The name of the hot function's decode variable for json type name `T`:
 // `T` with its ASCII capitals in lower case.
 std::string jsonDecodeVariable(std::string_view T);
-
-// The Go type of a record field of a named column: int32, bool, float32,
-// string, the json type name (the second comma part, unchanged) for a json
-// column, or "*<F>" for a sheet or referer column. Empty for a base type
-// outside the nine.
-std::string goFieldType(std::string_view F, std::string_view type_text);
 
 // Removes every leading and trailing character of `set`.
 std::string_view trimSet(std::string_view text, std::string_view set);

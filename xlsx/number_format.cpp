@@ -53,6 +53,34 @@ bool looksDecimal(std::string_view s) {
   return i == s.size();
 }
 
+// The length of the valid UTF-8 sequence at the start of `s`, as Go decodes
+// one: no overlong forms, no surrogates, nothing beyond U+10FFFF; 0 when the
+// first byte does not start a valid sequence.
+size_t utf8SequenceLength(std::string_view s) {
+  const auto byte = [&s](size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char c = byte(0);
+  size_t len = 0;
+  unsigned char low = 0x80, high = 0xBF;  // range of the second byte
+  if (c >= 0xC2 && c <= 0xDF) {
+    len = 2;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    len = 3;
+    if (c == 0xE0) low = 0xA0;
+    if (c == 0xED) high = 0x9F;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    len = 4;
+    if (c == 0xF0) low = 0x90;
+    if (c == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (s.size() < len || byte(1) < low || byte(1) > high) return 0;
+  for (size_t k = 2; k < len; ++k) {
+    if ((byte(k) & 0xC0) != 0x80) return 0;
+  }
+  return len;
+}
+
 // Go's strconv.Quote, for the texts this reader meets: printable bytes and
 // valid UTF-8 as they are, the rest escaped.
 void appendQuoted(std::string& out, std::string_view s) {
@@ -80,10 +108,8 @@ void appendQuoted(std::string& out, std::string_view s) {
       }
       ++i;
     } else {
-      size_t len = c >= 0xF0 && c < 0xF5 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 0;
-      bool valid = len > 0 && i + len <= s.size();
-      for (size_t k = 1; valid && k < len; ++k) valid = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
-      if (valid) {
+      const size_t len = utf8SequenceLength(s.substr(i));
+      if (len > 0) {
         out.append(s.substr(i, len));
         i += len;
       } else {

@@ -10,15 +10,15 @@
 
 namespace defgen::common {
 
-void genRegexpAndLoad1(std::string& buf) {
-  for (std::string_view block : {kImports, kVariables, kRecords, kGetInt, kRegistryOpen}) emit(buf, block);
+void writeCommonHead(std::string& common_file) {
+  for (std::string_view block : {kImports, kVariables, kRecords, kGetInt, kRegistryOpen}) emit(common_file, block);
 }
 
-Error genRegexpAndLoad2(std::string& buf, const std::string& df) {
+Error finishCommonFile(std::string& common_file, const std::string& path) {
   constexpr std::array kTail = {kRegistryClose, kLoadAll,   kLoadFile,       kLoadDiff, kGetCurrentPath, kPathExists,
                                 kDelFile,       kLoadHttpConfig, kGetFiles, kSetMd5,   kGetMd5};
-  for (std::string_view block : kTail) emit(buf, block);
-  return platform::writeFile(df, buf);
+  for (std::string_view block : kTail) emit(common_file, block);
+  return platform::writeFile(path, common_file);
 }
 
 }  // namespace defgen::common

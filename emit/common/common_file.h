@@ -6,10 +6,11 @@
 
 namespace defgen::common {
 
-// Appends the head, up to the opening of the registry literal.
-void genRegexpAndLoad1(std::string& buf);
+// Appends the head, up to the opening of the registry literal; the
+// conversions append one registry entry per table after it.
+void writeCommonHead(std::string& common_file);
 
-// Closes the registry, appends the tail and writes the whole buffer to `df`.
-Error genRegexpAndLoad2(std::string& buf, const std::string& df);
+// Closes the registry, appends the tail and writes the whole text to `path`.
+Error finishCommonFile(std::string& common_file, const std::string& path);
 
 }  // namespace defgen::common

@@ -1,10 +1,8 @@
 #include "emit/table/accessors.h"
 
-#include <algorithm>
-
 #include "emit/go_literal.h"
+#include "emit/table/go_types.h"
 #include "emit/template.h"
-#include "schema/type_text.h"
 
 namespace defgen::table {
 
@@ -34,16 +32,17 @@ constexpr std::string_view kFilterIndex =
     "}\r\n"
     "\r\n";
 
-constexpr std::string_view kPreCall = "\tpre$F$$S$()\r\n";
+constexpr std::string_view kRebuildCall = "\tpre$F$$S$()\r\n";
 
-// The pre-calls come in between; the hot-function call ends with "\n" alone.
-constexpr std::string_view kInitOpen = "func init() {\r\n";
-constexpr std::string_view kInitClose =
+// The hot-function call ends with "\n" alone.
+constexpr std::string_view kInitFunction =
+    "func init() {\r\n"
+    "$rebuild_calls$"
     "$N$_hot()\n"
     "}\r\n"
     "\r\n";
 
-constexpr std::string_view kPrimaryLookup =
+constexpr std::string_view kPrimaryKeyLookup =
     "func Get$N$ByPk(id int32) (itm *$N$, ok bool) {\r\n"
     "\tmtx$N$.RLock()\r\n"
     "\titm, ok = cnf$N$[id]\r\n"
@@ -82,49 +81,43 @@ constexpr std::string_view kFieldGetter =
 
 }  // namespace
 
-void filterData(std::string& buf, std::string_view S, std::string_view F, std::string_view V) {
-  emit(buf, kFilterIndex, {{"F", F}, {"S", S}, {"V", V}});
+std::string filterRebuildCalls(const SheetSchema& main) {
+  std::string calls;
+  for (const FilterEntry& entry : distinctFilters(main.filters)) {
+    emit(calls, kRebuildCall, {{"F", entry.field}, {"S", main.name}});
+  }
+  return calls;
 }
 
-void initFilter1(std::string& hot, std::string_view S, const std::vector<std::string>& flt_keys) {
-  // A const column with several filter lines lists its field several times;
-  // its index is declared once, so it is rebuilt once.
-  for (size_t i = 0; i < flt_keys.size(); ++i) {
-    const auto first = flt_keys.begin() + std::ptrdiff_t(i);
-    if (std::find(flt_keys.begin(), first, flt_keys[i]) != first) continue;
-    emit(hot, kPreCall, {{"F", flt_keys[i]}, {"S", S}});
+void writeFilterIndexes(std::string& out, const SheetSchema& main) {
+  for (const FilterEntry& entry : distinctFilters(main.filters)) {
+    emit(out, kFilterIndex, {{"F", entry.field}, {"S", main.name}, {"V", filterValueType(entry.base)}});
   }
 }
 
-void initFilter2(std::string_view N, std::string& buf, std::string_view hot) {
-  emit(buf, kInitOpen);
-  buf.append(hot);
-  emit(buf, kInitClose, {{"N", N}});
+void writeInitFunction(std::string& out, std::string_view N, std::string_view rebuild_calls) {
+  emit(out, kInitFunction, {{"N", N}, {"rebuild_calls", rebuild_calls}});
 }
 
-void primaryReferer(std::string& buf, std::string_view N) { emit(buf, kPrimaryLookup, {{"N", N}}); }
+void writePrimaryKeyLookup(std::string& out, std::string_view N) { emit(out, kPrimaryKeyLookup, {{"N", N}}); }
 
-void writeVersionFunctions(std::string& buf, std::string_view N) { emit(buf, kVersionFunctions, {{"N", N}}); }
+void writeVersionFunctions(std::string& out, std::string_view N) { emit(out, kVersionFunctions, {{"N", N}}); }
 
-void writeRegistryEntry(std::string& buf_int, std::string_view B, std::string_view N) {
-  emit(buf_int, kRegistryEntry, {{"key", goRawOrQuoted(B)}, {"N", N}});
+void writeRegistryEntry(std::string& common_file, std::string_view B, std::string_view N) {
+  emit(common_file, kRegistryEntry, {{"key", goRawOrQuoted(B)}, {"N", N}});
 }
 
-void writeTableGetter(std::string& buf, std::string_view N, bool has_unique) {
-  emit(buf, kTableGetter, {{"N", N}, {"collection", has_unique ? " map[int32]" : " []"}});
+void writeTableGetter(std::string& out, std::string_view N, bool has_unique) {
+  emit(out, kTableGetter, {{"N", N}, {"collection", has_unique ? " map[int32]" : " []"}});
 }
 
-void writeFieldGetters(std::string& buf, const WorkbookSchema& schema) {
-  for (size_t s = 0; s < schema.names.size() && s < schema.keys.size(); ++s) {
-    const std::string& S = schema.names[s];
-    if (S.empty()) continue;  // a notes sheet
-    const auto& keys = schema.keys[s];
-    for (size_t j = 1; j < keys.size() && j < schema.types[s].size(); ++j) {
-      const std::string& F = keys[j];
-      if (F.empty()) continue;
-      const std::string R = goFieldType(F, schema.types[s][j]);
-      if (R.empty()) continue;  // no field was declared for it
-      emit(buf, kFieldGetter, {{"S", S}, {"F", F}, {"R", R}});
+void writeFieldGetters(std::string& out, const WorkbookSchema& schema) {
+  for (const SheetSchema& sheet : schema.sheets) {
+    if (sheet.notes) continue;
+    for (size_t j = 1; j < sheet.columns.size(); ++j) {  // the first column never gets one
+      const Column& column = sheet.columns[j];
+      if (!column.named()) continue;
+      emit(out, kFieldGetter, {{"S", sheet.name}, {"F", column.field}, {"R", goFieldType(column)}});
     }
   }
 }

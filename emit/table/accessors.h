@@ -1,38 +1,42 @@
 #pragma once
-// Filter indexes, the init function, the primary-key lookup, the version
-// functions with the registry entry, the table getter and the field getters.
+// What a server reads a table through: the filter indexes, the init function
+// that builds them, the lookup by primary key, the version functions, the
+// table getter and the field getters; and the table's registry entry in the
+// common file.
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "schema/schema.h"
 
 namespace defgen::table {
 
-// Filter index, pre-function and filter function of column `F` of sheet `S`.
-void filterData(std::string& buf, std::string_view S, std::string_view F, std::string_view V);
+// The lines that rebuild the main sheet's filter indexes from its records,
+// one "\tpre<F><S>()" per distinct filter field. The init function runs
+// them at start-up and the loader after it publishes new records.
+std::string filterRebuildCalls(const SheetSchema& main);
 
-// One pre-call line per filter key of sheet `S` into `hot`; a key listed
-// more than once gets one line.
-void initFilter1(std::string& hot, std::string_view S, const std::vector<std::string>& flt_keys);
+// Index, rebuild function and filter function of each distinct filter field
+// of the main sheet.
+void writeFilterIndexes(std::string& out, const SheetSchema& main);
 
-// The init function that runs the pre-calls and the hot function.
-void initFilter2(std::string_view N, std::string& buf, std::string_view hot);
+// The init function: rebuilds the filter indexes, then runs the hot
+// function. Written when the table has a filter index or a json column.
+void writeInitFunction(std::string& out, std::string_view N, std::string_view rebuild_calls);
 
 // Get<N>ByPk.
-void primaryReferer(std::string& buf, std::string_view N);
+void writePrimaryKeyLookup(std::string& out, std::string_view N);
 
 // Set<N>Version and Get<N>Version.
-void writeVersionFunctions(std::string& buf, std::string_view N);
+void writeVersionFunctions(std::string& out, std::string_view N);
 
-// The registry line for workbook file name `B` into the common buffer; the
-// key is a raw literal unless the name cannot stand in one.
-void writeRegistryEntry(std::string& buf_int, std::string_view B, std::string_view N);
+// The registry line for workbook file name `B` into the common file's text;
+// the key is a raw literal unless the name cannot stand in one.
+void writeRegistryEntry(std::string& common_file, std::string_view B, std::string_view N);
 
 // Get<N>, in list or map form.
-void writeTableGetter(std::string& buf, std::string_view N, bool has_unique);
+void writeTableGetter(std::string& out, std::string_view N, bool has_unique);
 
 // get<F> for every named column from the second on, in every sheet.
-void writeFieldGetters(std::string& buf, const WorkbookSchema& schema);
+void writeFieldGetters(std::string& out, const WorkbookSchema& schema);
 
 }  // namespace defgen::table

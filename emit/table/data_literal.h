@@ -12,7 +12,7 @@ namespace defgen::table {
 // Validates and converts every data value of the main sheet (and the rows its
 // sheet columns refer to) and appends the declarations. `sf` names the
 // workbook in messages.
-Error writeDataLiteral(std::string& buf, const std::string& sf, const xlsx::Workbook& workbook,
+Error writeDataLiteral(std::string& out, const std::string& sf, const xlsx::Workbook& workbook,
                        const WorkbookSchema& schema);
 
 }  // namespace defgen::table

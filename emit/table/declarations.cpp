@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "emit/table/go_types.h"
 #include "emit/template.h"
 #include "schema/styling.h"
 #include "schema/type_text.h"
@@ -33,6 +34,7 @@ constexpr std::string_view kHeader =
 constexpr std::string_view kJsonImport = "\t\"encoding/json\"\r\n";
 
 // The instance variable and the accessor's closing brace end in "\r\n\n".
+// The json type texts of the sheet follow the record type.
 constexpr std::string_view kSheetDeclarations =
     "type $S$Version struct {\r\n"
     "\tmd5 string //配置表md5数据\r\n"
@@ -51,51 +53,60 @@ constexpr std::string_view kSheetDeclarations =
     "\treturn $S$instance\r\n"
     "}\r\n"
     "\n"
-    "type $S$ struct {\r\n";
+    "type $S$ struct {\r\n"
+    "$fields$"
+    "}\r\n"
+    "\r\n"
+    "$json_type_texts$";
 
 constexpr std::string_view kField = "\t$F$ $type$ //$comment$\r\n";
-
-constexpr std::string_view kRecordEnd =
-    "}\r\n"
-    "\r\n";
 
 constexpr std::string_view kJsonTypeText =
     "$text$\r\n"
     "\r\n";
 
-constexpr std::string_view kConstOpen = "const (\r\n";
-constexpr std::string_view kConstLine = "\t$F$_$definition$\r\n";
-constexpr std::string_view kConstClose =
+constexpr std::string_view kConstBlock =
+    "const (\r\n"
+    "$definitions$"
     ")\r\n"
     "\r\n";
 
+constexpr std::string_view kConstDefinition = "\t$F$_$definition$\r\n";
+
+// A line break in the comment would end the Go comment and leave the rest of
+// the text behind as code.
+std::string oneLine(std::string_view comment) {
+  std::string line(comment);
+  std::replace_if(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+  return line;
+}
+
 }  // namespace
 
-void writeHeader(std::string& buf, const BuildSettings& settings, bool with_json) {
-  emit(buf, kHeader,
-       {{"json_import", with_json ? kJsonImport : std::string_view()}, {"xlsx_import", settings.xlsx_import}});
+void writeHeader(std::string& out, std::string_view xlsx_import, bool with_json) {
+  emit(out, kHeader, {{"json_import", with_json ? kJsonImport : std::string_view()}, {"xlsx_import", xlsx_import}});
 }
 
-void writeSheetDeclarations(std::string& buf, std::string_view S) { emit(buf, kSheetDeclarations, {{"S", S}}); }
-
-void writeField(std::string& buf, std::string_view F, std::string_view type_text, std::string_view comment) {
-  // A line break in the comment would end the Go comment and leave the rest
-  // of the text behind as code.
-  std::string one_line(comment);
-  std::replace_if(one_line.begin(), one_line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-  emit(buf, kField, {{"F", F}, {"type", goFieldType(F, type_text)}, {"comment", one_line}});
+void writeSheetDeclarations(std::string& out, const SheetSchema& sheet) {
+  std::string fields;
+  std::string json_type_texts;
+  for (const Column& column : sheet.columns) {
+    if (column.named()) {
+      emit(fields, kField, {{"F", column.field}, {"type", goFieldType(column)}, {"comment", oneLine(column.comment)}});
+    }
+    if (firstCommaPart(column.type_text) == "json") emit(json_type_texts, kJsonTypeText, {{"text", column.param}});
+  }
+  emit(out, kSheetDeclarations, {{"S", sheet.name}, {"fields", fields}, {"json_type_texts", json_type_texts}});
 }
 
-void writeRecordEnd(std::string& buf) { emit(buf, kRecordEnd); }
-
-void writeJsonTypeText(std::string& buf, std::string_view text) { emit(buf, kJsonTypeText, {{"text", text}}); }
-
-void writeConstOpen(std::string& buf_cst) { emit(buf_cst, kConstOpen); }
-
-void writeConstLine(std::string& buf_cst, std::string_view F, std::string_view trimmed_line) {
-  emit(buf_cst, kConstLine, {{"F", F}, {"definition", camelStyleConst(trimmed_line)}});
+void writeConstBlocks(std::string& out, const std::vector<ConstBlock>& blocks) {
+  for (const ConstBlock& block : blocks) {
+    std::string definitions;
+    for (const std::string& line : block.definitions) {
+      emit(definitions, kConstDefinition, {{"F", block.field}, {"definition", camelStyleConst(line)}});
+    }
+    emit(out, kConstBlock, {{"definitions", definitions}});
+  }
 }
-
-void writeConstClose(std::string& buf_cst) { emit(buf_cst, kConstClose); }
 
 }  // namespace defgen::table

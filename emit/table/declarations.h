@@ -1,35 +1,25 @@
 #pragma once
-// Table file header, per-sheet type declarations, record fields, json type
-// texts and const blocks.
+// The table file's head and declarations: the package clause and imports,
+// per sheet its version, class, instance and record types with the json
+// type texts of its json columns, and the const blocks.
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "emit/run_context.h"
+#include "schema/schema.h"
 
 namespace defgen::table {
 
 // The package clause and the import list; `with_json` adds the json package
-// for a table whose main sheet decodes json columns.
-void writeHeader(std::string& buf, const BuildSettings& settings, bool with_json);
+// for a table whose main sheet has json columns to decode.
+void writeHeader(std::string& out, std::string_view xlsx_import, bool with_json);
 
-// Version, class, instance and accessor declarations of sheet `S`, and the
-// opening of its record type.
-void writeSheetDeclarations(std::string& buf, std::string_view S);
+// Version, class, instance and accessor declarations of a sheet, its record
+// type with one field per named column, and the json type texts of its
+// json columns (named or not).
+void writeSheetDeclarations(std::string& out, const SheetSchema& sheet);
 
-// One record field: "\t<F>", the field type of the base type, " //", the
-// comment (line breaks turned into blanks) and "\r\n". `type_text` is the
-// column's whole type text.
-void writeField(std::string& buf, std::string_view F, std::string_view type_text, std::string_view comment);
-
-// Closes the record type.
-void writeRecordEnd(std::string& buf);
-
-// A json type text from the parameter row, copied unchanged.
-void writeJsonTypeText(std::string& buf, std::string_view text);
-
-// Const blocks, into buf_cst.
-void writeConstOpen(std::string& buf_cst);
-void writeConstLine(std::string& buf_cst, std::string_view F, std::string_view trimmed_line);
-void writeConstClose(std::string& buf_cst);
+// The const blocks of the workbook, in the order the header pass met them.
+void writeConstBlocks(std::string& out, const std::vector<ConstBlock>& blocks);
 
 }  // namespace defgen::table

@@ -8,8 +8,9 @@
 
 namespace defgen::table {
 
-// `B` is the workbook's file name, `hot` the pre-call lines of the workbook.
-void writeLoader(std::string& buf, const WorkbookSchema& schema, std::string_view B, std::string_view hot,
+// `B` is the workbook's file name; `rebuild_calls` rebuild the filter
+// indexes after the new records are published.
+void writeLoader(std::string& out, const WorkbookSchema& schema, std::string_view B, std::string_view rebuild_calls,
                  LoaderLocation location);
 
 }  // namespace defgen::table

@@ -1,6 +1,5 @@
 #include "emit/table/loader_columns.h"
 
-#include <optional>
 #include <string_view>
 
 #include "emit/template.h"
@@ -16,27 +15,27 @@ namespace {
 constexpr std::string_view kUnlessEmpty = "err != nil && val != ``";
 constexpr std::string_view kAlways = "err != nil";
 
-// ---- main sheet -----------------------------------------------------------
+// ---- main sheet: $k$ is the 0-based column -------------------------------
 
 constexpr std::string_view kMainVal =
-    "\t\tval = strings.Replace(row.Cells[$K$].String(), \" \\t\\r\\n\", ``, -1)\r\n";
+    "\t\tval = strings.Replace(row.Cells[$k$].String(), \" \\t\\r\\n\", ``, -1)\r\n";
 
 constexpr std::string_view kMainInt =
     "\t\titm.$F$, err = getInt(val)\r\n"
-    "\t\tif $CHECK$ {\r\n"
-    "\t\t\treturn fmt.Sprintf(`int解析失败，在文件%s的第%d行第%d列，值为：%s`, sf, rdx+5, $K$+1, val)\r\n"
+    "\t\tif $check$ {\r\n"
+    "\t\t\treturn fmt.Sprintf(`int解析失败，在文件%s的第%d行第%d列，值为：%s`, sf, rdx+5, $k$+1, val)\r\n"
     "\t\t}\r\n";
 
 constexpr std::string_view kMainBool =
     "\t\titm.$F$, err = strconv.ParseBool(val)\r\n"
-    "\t\tif $CHECK$ {\r\n"
-    "\t\t\treturn fmt.Sprintf(`bool解析失败，在文件%s的第%d行第%d列，值为：%s`, sf, rdx+5, $K$+1, val)\r\n"
+    "\t\tif $check$ {\r\n"
+    "\t\t\treturn fmt.Sprintf(`bool解析失败，在文件%s的第%d行第%d列，值为：%s`, sf, rdx+5, $k$+1, val)\r\n"
     "\t\t}\r\n";
 
 constexpr std::string_view kMainFloat =
     "\t\tf64, err = strconv.ParseFloat(val, 32)\r\n"
-    "\t\tif $CHECK$ {\r\n"
-    "\t\t\treturn fmt.Sprintf(`float解析失败，在文件%s的第%d行第%d列，值为：%s`, sf, rdx+5, $K$+1, val)\r\n"
+    "\t\tif $check$ {\r\n"
+    "\t\t\treturn fmt.Sprintf(`float解析失败，在文件%s的第%d行第%d列，值为：%s`, sf, rdx+5, $k$+1, val)\r\n"
     "\t\t}\r\n"
     "\t\titm.$F$ = float32(f64)\r\n";
 
@@ -52,31 +51,31 @@ constexpr std::string_view kMainJsonItems =
     "\t\t}\r\n";
 
 // The row number is parsed in a block of its own so that several sheet or
-// referer columns in one row do not redeclare it.
-constexpr std::string_view kSheetBlockHead =
+// referer columns in one row do not redeclare it. $sheet_no$ is the
+// referenced sheet's 1-based number, $nested_columns$ its columns' statements.
+constexpr std::string_view kSheetReference =
     "\t\tif val == `-` {\r\n"
     "\t\t\titm.$F$ = nil\r\n"
     "\t\t} else {\r\n"
     "\t\t\titm2 := &$F${}\r\n"
     "\t\t\ti64, err := strconv.ParseInt(val, 10, 32)\r\n"
     "\t\t\tr64 = int32(i64)\r\n"
-    "\t\t\tif err != nil || shref[$K$] >= int64(len(rlen)) || r64 < 5 || r64 > rlen[shref[$K$]] {\r\n"
-    "\t\t\t\treturn fmt.Sprintf(`无法解析sheet引用或引用错误，在文件%s的第%d行第%d列，值为：\"%s\"`, sf, rdx+5, $K$+1, val)\r\n"
+    "\t\t\tif err != nil || shref[$k$] >= int64(len(rlen)) || r64 < 5 || r64 > rlen[shref[$k$]] {\r\n"
+    "\t\t\t\treturn fmt.Sprintf(`无法解析sheet引用或引用错误，在文件%s的第%d行第%d列，值为：\"%s\"`, sf, rdx+5, $k$+1, val)\r\n"
     "\t\t\t}\r\n"
     "\t\t\tr64 -= 1\r\n"
-    "\t\t\tif int32(len(f.Sheets[shref[$K$]].Rows[r64].Cells)) < clen[shref[$K$]] {\r\n"
-    "\t\t\t\treturn fmt.Sprintf(`应用表列数不匹配，在文件%s第%d张表第%d行`, sf, $S$, r64+1)\r\n"
-    "\t\t\t}\r\n";
-
-constexpr std::string_view kSheetBlockTail =
+    "\t\t\tif int32(len(f.Sheets[shref[$k$]].Rows[r64].Cells)) < clen[shref[$k$]] {\r\n"
+    "\t\t\t\treturn fmt.Sprintf(`应用表列数不匹配，在文件%s第%d张表第%d行`, sf, $sheet_no$, r64+1)\r\n"
+    "\t\t\t}\r\n"
+    "$nested_columns$"
     "\t\t\titm.$F$ = itm2\r\n"
     "\t\t}\r\n";
 
-constexpr std::string_view kRefererBlock =
+constexpr std::string_view kReferer =
     "\t\t{\r\n"
     "\t\t\ti64, err := strconv.ParseInt(val, 10, 32)\r\n"
     "\t\t\tif err != nil {\r\n"
-    "\t\t\t\treturn fmt.Sprintf(`无法解析referer引用，在文件%s的第%d行第%d列，值为：\"%s\"`, sf, rdx+5, $K$+1, val)\r\n"
+    "\t\t\t\treturn fmt.Sprintf(`无法解析referer引用，在文件%s的第%d行第%d列，值为：\"%s\"`, sf, rdx+5, $k$+1, val)\r\n"
     "\t\t\t}\r\n"
     "\t\t\tr64 = int32(i64)\r\n"
     "\t\t}\r\n"
@@ -84,30 +83,31 @@ constexpr std::string_view kRefererBlock =
     "\t\titm.$F$, ok = cnf$F$[r64]\r\n"
     "\t\tmtx$F$.RUnlock()\r\n"
     "\t\tif !ok {\r\n"
-    "\t\t\treturn fmt.Sprintf(`referer引用了不存在的主键，在文件%s的第%d行第%d列，值为：%s`, sf, rdx+5, $K$+1, val)\r\n"
+    "\t\t\treturn fmt.Sprintf(`referer引用了不存在的主键，在文件%s的第%d行第%d列，值为：%s`, sf, rdx+5, $k$+1, val)\r\n"
     "\t\t}\r\n";
 
-// ---- referenced sheet, inside the sheet-reference block ---------------------
+// ---- a referenced sheet's column inside the sheet-reference block: $c$ is
+// its 0-based column, $G$ its field -----------------------------------------
 
 constexpr std::string_view kNestedVal =
-    "\t\t\tval = strings.Replace(f.Sheets[shref[$K$]].Rows[r64].Cells[$C$].String(), \" \\t\\r\\n\", ``, -1)\r\n";
+    "\t\t\tval = strings.Replace(f.Sheets[shref[$k$]].Rows[r64].Cells[$c$].String(), \" \\t\\r\\n\", ``, -1)\r\n";
 
 constexpr std::string_view kNestedInt =
     "\t\t\titm2.$G$, err = getInt(val)\r\n"
-    "\t\t\tif $CHECK$ {\r\n"
-    "\t\t\t\treturn fmt.Sprintf(`int解析失败，在文件%s的第%d张表第%d行第%d列，值为：%s`, sf, $S$, r64+1, $C$+1, val)\r\n"
+    "\t\t\tif $check$ {\r\n"
+    "\t\t\t\treturn fmt.Sprintf(`int解析失败，在文件%s的第%d张表第%d行第%d列，值为：%s`, sf, $sheet_no$, r64+1, $c$+1, val)\r\n"
     "\t\t\t}\r\n";
 
 constexpr std::string_view kNestedBool =
     "\t\t\titm2.$G$, err = strconv.ParseBool(val)\r\n"
-    "\t\t\tif $CHECK$ {\r\n"
-    "\t\t\t\treturn fmt.Sprintf(`bool解析失败，在文件%s的第%d张表第%d行第%d列，值为：%s`, sf, $S$, r64+1, $C$+1, val)\r\n"
+    "\t\t\tif $check$ {\r\n"
+    "\t\t\t\treturn fmt.Sprintf(`bool解析失败，在文件%s的第%d张表第%d行第%d列，值为：%s`, sf, $sheet_no$, r64+1, $c$+1, val)\r\n"
     "\t\t\t}\r\n";
 
 constexpr std::string_view kNestedFloat =
     "\t\t\tf64, err = strconv.ParseFloat(val, 32)\r\n"
-    "\t\t\tif $CHECK$ {\r\n"
-    "\t\t\t\treturn fmt.Sprintf(`float解析失败，在文件%s的第%d张表第%d行第%d列，值为：%s`, sf, $S$, r64+1, $C$+1, val)\r\n"
+    "\t\t\tif $check$ {\r\n"
+    "\t\t\t\treturn fmt.Sprintf(`float解析失败，在文件%s的第%d张表第%d行第%d列，值为：%s`, sf, $sheet_no$, r64+1, $c$+1, val)\r\n"
     "\t\t\t}\r\n"
     "\t\t\titm2.$G$ = float32(f64)\r\n";
 
@@ -117,81 +117,83 @@ constexpr std::string_view kNestedString = "\t\t\titm2.$G$ = val\r\n";
 // field keeps just its source text, as at start-up.
 constexpr std::string_view kNestedJsonSource = "\t\t\titm2.$G$.source = val\r\n";
 
-// The element type <E> of a json column whose items the hot function
-// decodes: type text "json,<T>" where <T> holds "_Json" (the hot function
-// looks only at fields whose type name does) and is longer than its
-// suffix. Other json columns get their source text only.
-std::optional<std::string_view> decodedElementType(std::string_view type_text) {
-  std::string_view T = jsonTypeName(type_text);
-  if (T.size() <= kJsonTypeSuffixBytes || T.find("_Json") == std::string_view::npos) return std::nullopt;
-  return jsonElementType(T);
+void writeNestedColumn(std::string& out, const Column& column, std::string_view k, std::string_view c,
+                       std::string_view sheet_no) {
+  emit(out, kNestedVal, {{"k", k}, {"c", c}});
+  if (!column.named()) return;
+  const TemplateVars vars = {{"G", column.field}, {"sheet_no", sheet_no}, {"c", c}, {"check", kUnlessEmpty}};
+  switch (column.base) {
+    case BaseType::Int:
+    case BaseType::Const:
+      emit(out, kNestedInt, vars);
+      return;
+    case BaseType::Unique:
+      emit(out, kNestedInt, {{"G", column.field}, {"sheet_no", sheet_no}, {"c", c}, {"check", kAlways}});
+      return;
+    case BaseType::Bool:
+      emit(out, kNestedBool, vars);
+      return;
+    case BaseType::Float:
+      emit(out, kNestedFloat, vars);
+      return;
+    case BaseType::String:
+      emit(out, kNestedString, vars);
+      return;
+    case BaseType::Json:
+      emit(out, kNestedJsonSource, vars);
+      return;
+    case BaseType::Sheet:
+    case BaseType::Referer:
+      return;  // main sheet only
+  }
 }
 
-void writeNestedColumn(std::string& buf, const WorkbookSchema& schema, size_t sheet, size_t c, std::string_view K,
-                       std::string_view S) {
-  const std::string C = std::to_string(c);
-  emit(buf, kNestedVal, {{"K", K}, {"C", C}});
-  const std::string& G = schema.keys[sheet][c];
-  if (G.empty()) return;
-  std::string_view base = baseType(schema.types[sheet][c]);
-  std::string_view tmpl;
-  std::string_view check = kUnlessEmpty;
-  if (base == "int" || base == "const") {
-    tmpl = kNestedInt;
-  } else if (base == "unique") {
-    tmpl = kNestedInt;
-    check = kAlways;
-  } else if (base == "bool") {
-    tmpl = kNestedBool;
-  } else if (base == "float") {
-    tmpl = kNestedFloat;
-  } else if (base == "string") {
-    tmpl = kNestedString;
-  } else if (base == "json") {
-    tmpl = kNestedJsonSource;
-  } else {
-    return;
+void writeSheetReference(std::string& out, const WorkbookSchema& schema, const Column& column, std::string_view k) {
+  const std::string sheet_no = std::to_string(column.referenced_sheet);
+  const SheetSchema& referenced = schema.sheets[size_t(column.referenced_sheet - 1)];
+  std::string nested;
+  for (size_t c = 0; c < referenced.columns.size(); ++c) {
+    writeNestedColumn(nested, referenced.columns[c], k, std::to_string(c), sheet_no);
   }
-  emit(buf, tmpl, {{"G", G}, {"S", S}, {"C", C}, {"CHECK", check}});
-}
-
-void writeSheetBlock(std::string& buf, const WorkbookSchema& schema, size_t k, std::string_view F,
-                     std::string_view K) {
-  const int64_t written = k < schema.shref.size() ? schema.shref[k] : 0;
-  const std::string S = std::to_string(written);
-  emit(buf, kSheetBlockHead, {{"F", F}, {"K", K}, {"S", S}});
-  const size_t sheet = size_t(written - 1);
-  if (written >= 1 && sheet < schema.keys.size()) {
-    for (size_t c = 0; c < schema.keys[sheet].size(); ++c) writeNestedColumn(buf, schema, sheet, c, K, S);
-  }
-  emit(buf, kSheetBlockTail, {{"F", F}});
+  emit(out, kSheetReference, {{"F", column.field}, {"k", k}, {"sheet_no", sheet_no}, {"nested_columns", nested}});
 }
 
 }  // namespace
 
-void writeMainColumn(std::string& buf, const WorkbookSchema& schema, size_t k) {
+void writeMainColumn(std::string& out, const WorkbookSchema& schema, size_t k) {
   const std::string K = std::to_string(k);
-  emit(buf, kMainVal, {{"K", K}});
-  const std::string& F = schema.keys[0][k];
-  if (F.empty()) return;
-  const std::string& type_text = schema.types[0][k];
-  std::string_view base = baseType(type_text);
-  const TemplateVars vars = {{"F", F}, {"K", K}, {"CHECK", base == "unique" ? kAlways : kUnlessEmpty}};
-  if (base == "int" || base == "const" || base == "unique") {
-    emit(buf, kMainInt, vars);
-  } else if (base == "bool") {
-    emit(buf, kMainBool, vars);
-  } else if (base == "float") {
-    emit(buf, kMainFloat, vars);
-  } else if (base == "string") {
-    emit(buf, kMainString, vars);
-  } else if (base == "json") {
-    emit(buf, kMainJsonSource, vars);
-    if (auto E = decodedElementType(type_text)) emit(buf, kMainJsonItems, {{"F", F}, {"E", *E}});
-  } else if (base == "sheet") {
-    writeSheetBlock(buf, schema, k, F, K);
-  } else if (base == "referer") {
-    emit(buf, kRefererBlock, vars);
+  emit(out, kMainVal, {{"k", K}});
+  const Column& column = schema.main().columns[k];
+  if (!column.named()) return;
+  const TemplateVars vars = {
+      {"F", column.field}, {"k", K}, {"check", column.base == BaseType::Unique ? kAlways : kUnlessEmpty}};
+  switch (column.base) {
+    case BaseType::Int:
+    case BaseType::Const:
+    case BaseType::Unique:
+      emit(out, kMainInt, vars);
+      return;
+    case BaseType::Bool:
+      emit(out, kMainBool, vars);
+      return;
+    case BaseType::Float:
+      emit(out, kMainFloat, vars);
+      return;
+    case BaseType::String:
+      emit(out, kMainString, vars);
+      return;
+    case BaseType::Json:
+      emit(out, kMainJsonSource, vars);
+      if (column.json == JsonRole::Decoded) {
+        emit(out, kMainJsonItems, {{"F", column.field}, {"E", jsonElementType(column.json_type)}});
+      }
+      return;
+    case BaseType::Sheet:
+      writeSheetReference(out, schema, column, K);
+      return;
+    case BaseType::Referer:
+      emit(out, kReferer, vars);
+      return;
   }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The loader's statements for one column: main-sheet columns by base type,
-// with the sheet-reference and referer blocks, and the columns of a
-// referenced sheet inside a sheet-reference block.
+// The loader's statements for one main-sheet column: by base type, with the
+// sheet-reference block (which reads the referenced row's columns) and the
+// referer block.
 #include <cstddef>
 #include <string>
 
@@ -11,6 +11,6 @@ namespace defgen::table {
 
 // The `val` line of main-sheet column `k` and, when the column is named, the
 // statements that check the value and store it in `itm`.
-void writeMainColumn(std::string& buf, const WorkbookSchema& schema, size_t k);
+void writeMainColumn(std::string& out, const WorkbookSchema& schema, size_t k);
 
 }  // namespace defgen::table

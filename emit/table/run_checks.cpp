@@ -8,7 +8,6 @@
 #include "emit/table/value_text.h"
 #include "emit/template.h"
 #include "schema/header_messages.h"
-#include "schema/type_text.h"
 
 namespace defgen::table {
 
@@ -60,28 +59,26 @@ std::string circlePath(const std::map<std::string, std::vector<std::string>>& ed
 std::vector<TopLevelName> topLevelNames(const WorkbookSchema& schema) {
   std::vector<TopLevelName> names;
   const auto add = [&names](std::string name, int sheet) { names.push_back({std::move(name), sheet}); };
-  for (size_t s = 0; s < schema.names.size(); ++s) {
-    const std::string& S = schema.names[s];
-    if (S.empty()) continue;  // a notes sheet
-    const int sheet = int(s + 1);
-    add(S, sheet);
-    add(S + "Version", sheet);
-    add(S + "Class", sheet);
-    add(S + "instance", sheet);
-    add(S + "Instance", sheet);
+  for (size_t s = 0; s < schema.sheets.size(); ++s) {
+    const SheetSchema& sheet = schema.sheets[s];
+    if (sheet.notes) continue;
+    const int number = int(s + 1);
+    add(sheet.name, number);
+    add(sheet.name + "Version", number);
+    add(sheet.name + "Class", number);
+    add(sheet.name + "instance", number);
+    add(sheet.name + "Instance", number);
   }
-  if (schema.names.empty()) return names;
+  if (schema.sheets.empty()) return names;
 
-  const std::string& N = schema.names[0];
+  const std::string& N = schema.tableName();
   // Filter declarations exist for the main sheet only, once per field.
-  if (!schema.filters.empty()) {
-    for (const FilterEntry& entry : distinctFilters(schema.filters[0])) {
-      add("f" + entry.key + N, 1);
-      add("pre" + entry.key + N, 1);
-      add("Filter" + N + "By" + entry.key, 1);
-    }
+  for (const FilterEntry& entry : distinctFilters(schema.main().filters)) {
+    add("f" + entry.field + N, 1);
+    add("pre" + entry.field + N, 1);
+    add("Filter" + N + "By" + entry.field, 1);
   }
-  if (!schema.uniqs.empty() && schema.uniqs[0] > 0) {
+  if (schema.hasUnique()) {
     add("Get" + N + "ByPk", 1);
     add(N + "_rows", 1);
   }
@@ -91,7 +88,7 @@ std::vector<TopLevelName> topLevelNames(const WorkbookSchema& schema) {
     emit(name, pattern, {{"N", N}});
     add(std::move(name), 1);
   }
-  for (const DeclaredConstant& constant : schema.constants) add(constant.name, constant.sdx + 1);
+  for (const DeclaredConstant& constant : schema.constants) add(constant.name, constant.sheet);
   return names;
 }
 
@@ -102,7 +99,7 @@ Error claimTopLevelNames(RunContext& ctx, const std::string& sf, const WorkbookS
     if (std::find(kCommonNames.begin(), kCommonNames.end(), declared.name) != kCommonNames.end()) {
       return commonNameClashError(declared.name, sf, declared.sheet);
     }
-    auto [owner, fresh] = ctx.declared.emplace(declared.name, NameOwner{sf, declared.sheet});
+    auto [owner, fresh] = ctx.declared_names.emplace(declared.name, NameOwner{sf, declared.sheet});
     if (!fresh) return nameClashError(declared.name, owner->second.sf, owner->second.sheet, sf, declared.sheet);
   }
   return std::nullopt;
@@ -110,12 +107,12 @@ Error claimTopLevelNames(RunContext& ctx, const std::string& sf, const WorkbookS
 
 void recordTable(RunContext& ctx, const std::string& sf, const xlsx::Workbook& workbook,
                  const WorkbookSchema& schema) {
-  const std::string& N = schema.names[0];
-  ctx.tables[N] = TableRecord{sf, schema.uniqs[0] > 0, hasRecords(workbook.sheets()[0])};
-  const auto& keys = schema.keys[0];
-  for (size_t c = 0; c < keys.size(); ++c) {
-    if (!keys[c].empty() && baseType(schema.types[0][c]) == "referer") {
-      ctx.referers.push_back({sf, N, int(c + 1), keys[c]});
+  const std::string& N = schema.tableName();
+  ctx.tables[N] = TableRecord{sf, schema.hasUnique(), hasRecords(workbook.sheets()[0])};
+  const auto& columns = schema.main().columns;
+  for (size_t c = 0; c < columns.size(); ++c) {
+    if (columns[c].named() && columns[c].base == BaseType::Referer) {
+      ctx.referers.push_back({sf, N, int(c + 1), columns[c].field});
     }
   }
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "schema/decimal_integer.h"
 #include "xlsx/number_format.h"
 
 namespace defgen::table {
@@ -18,20 +19,6 @@ bool isOperator(char c) {
   return c == '|' || c == '+' || c == '-' || c == '*' || c == '/' || c == '^' || c == '&';
 }
 
-// Digits only, in the signed 64-bit range.
-std::optional<int64_t> digitsValue(std::string_view digits, bool negative) {
-  if (digits.empty()) return std::nullopt;
-  const uint64_t limit = negative ? uint64_t(1) << 63 : (uint64_t(1) << 63) - 1;
-  uint64_t magnitude = 0;
-  for (char c : digits) {
-    if (!isDigit(c)) return std::nullopt;
-    const uint64_t d = uint64_t(c - '0');
-    if (magnitude > (limit - d) / 10) return std::nullopt;
-    magnitude = magnitude * 10 + d;
-  }
-  return negative ? int64_t(0 - magnitude) : int64_t(magnitude);
-}
-
 // getInt's evaluation: left to right, no precedence, 64-bit arithmetic that
 // wraps. The caller has checked that the text is not a decimal integer.
 std::optional<int64_t> evaluateExpression(std::string_view text) {
@@ -43,7 +30,9 @@ std::optional<int64_t> evaluateExpression(std::string_view text) {
     if (!isOperator(op)) return std::nullopt;
     size_t end = pos;
     while (end < text.size() && isDigit(text[end])) ++end;
-    const auto operand = digitsValue(text.substr(pos, end - pos), false);
+    // The operand is the run of digits after the operator.
+    const std::string_view digits = text.substr(pos, end - pos);
+    const auto operand = decimalInteger(digits);
     if (!operand) return std::nullopt;
     const uint64_t t = uint64_t(*operand);
     switch (op) {
@@ -92,21 +81,24 @@ std::string_view cleanedText(std::string_view display, std::string& scratch) {
   return scratch;
 }
 
-std::string_view valInit(std::string_view v, std::string_view type_text) {
-  if (!v.empty()) return v;
-  if (type_text == "int") return "0";
-  if (type_text == "bool") return "f";
-  if (type_text == "float") return "0.0";
-  return {};
-}
-
-std::optional<int64_t> decimalInteger(std::string_view text) {
-  bool negative = false;
-  if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
-    negative = text[0] == '-';
-    text.remove_prefix(1);
+std::string_view valueText(std::string_view v, const Column& column) {
+  if (!v.empty() || !column.bare_type) return v;
+  switch (column.base) {
+    case BaseType::Int:
+      return "0";
+    case BaseType::Bool:
+      return "f";
+    case BaseType::Float:
+      return "0.0";
+    case BaseType::String:
+    case BaseType::Const:
+    case BaseType::Unique:
+    case BaseType::Json:
+    case BaseType::Sheet:
+    case BaseType::Referer:
+      break;
   }
-  return digitsValue(text, negative);
+  return v;
 }
 
 std::optional<int32_t> intValue(std::string_view text) {

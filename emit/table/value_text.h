@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "schema/schema.h"
+
 namespace defgen::table {
 
 // The display text with every occurrence of " \t\r\n" (blank, tab, carriage
@@ -20,13 +22,10 @@ inline bool keepsRow(std::string_view first_cell, std::string& scratch) {
   return !cleanedText(first_cell, scratch).empty();
 }
 
-// The value text: `v` itself, or for an empty `v` the default of the whole
-// type text: "0" for "int", "f" for "bool", "0.0" for "float", else "".
-std::string_view valInit(std::string_view v, std::string_view type_text);
-
-// An optional "+" or "-" and one or more ASCII digits, in the signed 64-bit
-// range.
-std::optional<int64_t> decimalInteger(std::string_view text);
+// The value text of a cell of `column`: its cleaned text `v`, or for an
+// empty `v` the default of a column whose type text is the bare "int",
+// "bool" or "float": "0", "f", "0.0"; every other column keeps "".
+std::string_view valueText(std::string_view v, const Column& column);
 
 // The value of an int cell: a decimal integer, or an integer expression (one
 // digit, then groups of an operator out of | + - * / ^ & and digits)

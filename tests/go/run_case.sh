@@ -26,7 +26,8 @@ prog=$defgen
 [ -f "$case_dir/variant" ] && [ "$(cat "$case_dir/variant")" = res ] && prog=$defgen_res
 bash "$here/run_defgen.sh" --success "$prog" "$in" >/dev/null
 
-export GO111MODULE=off GOPATH="$work/gopath:/usr/share/gocode" GOFLAGS= GOCACHE="${GOCACHE:-${HOME:-/tmp}/.cache/defgen-go-build}"
+source "$here/../../scripts/go-env"
+use_gopath "$work/gopath"
 pkg=$work/gopath/src/def
 mkdir -p "$pkg"
 depth=(-maxdepth 1)
@@ -57,5 +58,6 @@ pkg2=$work/other-gopath/src/def
 mkdir -p "$pkg2"
 find "$in2/def" "${depth[@]}" -type f -name '*.go' -exec cp {} "$pkg2/" \;
 cd "$pkg2"
-GOPATH="$work/other-gopath:/usr/share/gocode" go build . && GOPATH="$work/other-gopath:/usr/share/gocode" go vet .
+use_gopath "$work/other-gopath"
+go build . && go vet .
 echo "go case $case passed"

@@ -1,11 +1,12 @@
 // Filter indexes, init function, primary-key lookup, version functions,
-// registry entry, table getter and field getters; golden table sections.
+// registry entry, table getter and field getters; golden table files of
+// in-memory workbooks.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "emit/table/accessors.h"
-#include "emit/table/data_literal.h"
+#include "emit/table/table_file.h"
 #include "tests/support/workbook_writer.h"
 #include "tests/unit/golden.h"
 #include "tests/unit/table_test_support.h"
@@ -15,9 +16,18 @@ namespace {
 
 using test::MemorySheet;
 
+// A main sheet named `name` with these filter entries, as the header pass
+// leaves them.
+SheetSchema filteredSheet(std::string name, std::vector<FilterEntry> filters) {
+  SheetSchema sheet;
+  sheet.name = std::move(name);
+  sheet.filters = std::move(filters);
+  return sheet;
+}
+
 TEST(Accessors, FilterDeclarations) {
   std::string buf;
-  filterData(buf, "Item", "Kind", "int32");
+  writeFilterIndexes(buf, filteredSheet("Item", {{"Kind", BaseType::Int}}));
   EXPECT_EQ(buf,
             "var fKindItem = make(map[int32][]*Item)\r\n"
             "\r\n"
@@ -43,23 +53,29 @@ TEST(Accessors, FilterDeclarations) {
             "\r\n");
 }
 
-TEST(Accessors, PreCallsOncePerFilterFieldInListOrder) {
-  std::string hot;
-  initFilter1(hot, "Item", {"Name", "Kind", "Name", "Rate"});
-  EXPECT_EQ(hot, "\tpreNameItem()\r\n\tpreKindItem()\r\n\tpreRateItem()\r\n");
-  initFilter1(hot, "Item", {});
-  EXPECT_EQ(hot, "\tpreNameItem()\r\n\tpreKindItem()\r\n\tpreRateItem()\r\n");
+TEST(Accessors, RebuildCallsOncePerFilterFieldInListOrder) {
+  const SheetSchema sheet = filteredSheet("Item", {{"Name", BaseType::String},
+                                                   {"Kind", BaseType::Const},
+                                                   {"Name", BaseType::String},
+                                                   {"Rate", BaseType::Float}});
+  EXPECT_EQ(filterRebuildCalls(sheet), "\tpreNameItem()\r\n\tpreKindItem()\r\n\tpreRateItem()\r\n");
+  EXPECT_EQ(filterRebuildCalls(filteredSheet("Item", {})), "");
+  std::string buf;
+  writeFilterIndexes(buf, sheet);
+  EXPECT_EQ(buf.find("var fNameItem"), buf.rfind("var fNameItem")) << "one index per field";
+  EXPECT_NE(buf.find("var fKindItem = make(map[int32][]*Item)"), std::string::npos);
+  EXPECT_NE(buf.find("var fRateItem = make(map[float32][]*Item)"), std::string::npos);
 }
 
-TEST(Accessors, InitFunctionRunsPreCallsThenHotFunction) {
+TEST(Accessors, InitFunctionRunsRebuildCallsThenHotFunction) {
   std::string buf;
-  initFilter2("Item", buf, "\tpreKindItem()\r\n\tpreNameItem()\r\n");
+  writeInitFunction(buf, "Item", "\tpreKindItem()\r\n\tpreNameItem()\r\n");
   EXPECT_EQ(buf, "func init() {\r\n\tpreKindItem()\r\n\tpreNameItem()\r\nItem_hot()\n}\r\n\r\n");
 }
 
 TEST(Accessors, PrimaryKeyLookupAndVersionFunctions) {
   std::string buf;
-  primaryReferer(buf, "Item");
+  writePrimaryKeyLookup(buf, "Item");
   EXPECT_EQ(buf,
             "func GetItemByPk(id int32) (itm *Item, ok bool) {\r\n"
             "\tmtxItem.RLock()\r\n"
@@ -90,9 +106,9 @@ TEST(Accessors, RegistryEntryKeyedByFileName) {
       {"cr\r.xlsx", "\t\t\"cr\\r.xlsx\": { LoadItem, SetItemVersion, GetItemVersion },\r\n"},
   };
   for (const Case& c : cases) {
-    std::string buf_int = "head\r\n";
-    writeRegistryEntry(buf_int, c.file, "Item");
-    EXPECT_EQ(buf_int, "head\r\n" + c.line) << c.file;
+    std::string common_file = "head\r\n";
+    writeRegistryEntry(common_file, c.file, "Item");
+    EXPECT_EQ(common_file, "head\r\n" + c.line) << c.file;
   }
 }
 
@@ -128,33 +144,17 @@ TEST(Accessors, FieldGettersFromTheSecondNamedColumnOfEverySheet) {
                      getter("Item", "Spaced", " Rewards_Json") + getter("Reward", "Count", "int32"));
 }
 
-// The sections of a table file that these emitters write, in file order, for
-// small workbooks; compared with the files under tests/data (set
-// DEFGEN_UPDATE_GOLDEN=1 to rewrite them). `filters` are the main sheet's
-// filter entries as the header pass hands them over.
-std::string tableSections(const std::vector<MemorySheet>& sheets, const std::string& sf,
-                          const std::vector<FilterEntry>& filters) {
+// The whole table file of an in-memory workbook, as the conversion writes it.
+std::string tableFile(const std::vector<MemorySheet>& sheets, const std::string& sf) {
+  const xlsx::Workbook workbook = test::memoryWorkbook(sheets);
   const WorkbookSchema schema = test::schemaOf(sheets);
-  const std::string& N = schema.names[0];
-  const bool has_unique = schema.uniqs[0] > 0;
-  std::string buf, hot, buf_int;
-  std::vector<std::string> keys;
-  for (const FilterEntry& f : filters) {
-    filterData(buf, N, f.key, f.type);
-    keys.push_back(f.key);
-  }
-  if (!keys.empty()) initFilter1(hot, N, keys);
-  if (!hot.empty()) initFilter2(N, buf, hot);
-  if (has_unique) primaryReferer(buf, N);
-  writeVersionFunctions(buf, N);
-  writeRegistryEntry(buf_int, sf.substr(sf.rfind('/') + 1), N);
-  writeTableGetter(buf, N, has_unique);
-  writeFieldGetters(buf, schema);
-  if (Error e = writeDataLiteral(buf, sf, test::memoryWorkbook(sheets), schema)) return *e;
-  return buf_int + "\r\n" + buf;
+  const BuildSettings settings = defgenSettings();
+  std::string text;
+  if (Error e = writeTableFile({sf, sf.substr(sf.rfind('/') + 1), workbook, schema, settings}, text)) return *e;
+  return text;
 }
 
-TEST(TableSections, ListTableWithFilters) {
+TEST(TableFile, ListTableWithFilters) {
   std::vector<MemorySheet> sheets = {
       {"item",
        {{"编号", "类型", "名字", "权重"},
@@ -166,10 +166,10 @@ TEST(TableSections, ListTableWithFilters) {
         {"", "9", "skipped", "9"},
         {"3", "1|4", "", ""}}},
   };
-  test::expectGolden("sections/table_list.go", tableSections(sheets, "cfg/item.xlsx", {{"Kind", "int32"}, {"Name", "string"}}));
+  test::expectGolden("tables/list_with_filters.go", tableFile(sheets, "cfg/item.xlsx"));
 }
 
-TEST(TableSections, KeyedTableWithSheetReferenceRefererAndJson) {
+TEST(TableFile, KeyedTableWithSheetReferenceRefererAndJson) {
   std::vector<MemorySheet> sheets = {
       {"hero",
        {{"", "", "", "", "", ""},
@@ -181,7 +181,7 @@ TEST(TableSections, KeyedTableWithSheetReferenceRefererAndJson) {
       {"注释页", {{"notes"}}},
       {"bonus", {{}, {"hp", "", "tag"}, {"int", "int", "string"}, {}, {"2*15+1", "x", "a\\b"}}},
   };
-  test::expectGolden("sections/table_keyed.go", tableSections(sheets, "cfg/hero.xlsx", {}));
+  test::expectGolden("tables/keyed_with_references.go", tableFile(sheets, "cfg/hero.xlsx"));
 }
 
 }  // namespace

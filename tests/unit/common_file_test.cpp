@@ -30,10 +30,10 @@ class CommonFile : public ::testing::Test {
   // between them the way the table conversion does.
   std::string generate(const std::string& entries = {}) {
     std::string buf;
-    common::genRegexpAndLoad1(buf);
+    common::writeCommonHead(buf);
     buf += entries;
     const std::string df = root + "/common.go";
-    Error e = common::genRegexpAndLoad2(buf, df);
+    Error e = common::finishCommonFile(buf, df);
     EXPECT_FALSE(e) << *e;
     std::string written = test::readText(df);
     EXPECT_EQ(written, buf) << "the file is the whole buffer";
@@ -130,9 +130,9 @@ TEST_F(CommonFile, RegistryEntriesLandInsideTheLiteral) {
 
 TEST_F(CommonFile, FailedWriteReturnsItsError) {
   std::string buf;
-  common::genRegexpAndLoad1(buf);
+  common::writeCommonHead(buf);
   const std::string df = root + "/missing/common.go";
-  Error e = common::genRegexpAndLoad2(buf, df);
+  Error e = common::finishCommonFile(buf, df);
   ASSERT_TRUE(e);
   EXPECT_EQ(*e, "open " + df + ": " + platform::reasonText(ENOENT));
   EXPECT_FALSE(test::fileExists(df));

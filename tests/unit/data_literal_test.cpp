@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "emit/table/data_literal.h"
-#include "emit/table/transfer.h"
+#include "emit/table/convert.h"
 #include "tests/support/workbook_writer.h"
 #include "tests/unit/table_test_support.h"
 
@@ -128,8 +128,8 @@ TEST(DataLiteral, ValueRulesPerType) {
       {"string", "sword", "\"sword\", "},
       {"string", "a \"b\" \\ c\nd\te", "\"a \\\"b\\\" \\\\ c\\nd\\te\", "},
       {"string", " ", "\" \", "},
-      {"referer", "12", "cnfItem[12],"},
-      {"referer", "012", "cnfItem[12],"},
+      {"referer", "12", "cnfShop[12],"},
+      {"referer", "012", "cnfShop[12],"},
       {"unique", "007", "7, "},
       {"unique", "0", "0, "},
       {"json,Rewards_Json", "", "Rewards_Json{source:``}, "},
@@ -140,8 +140,11 @@ TEST(DataLiteral, ValueRulesPerType) {
       {"json, Rewards_Json", "[]", " Rewards_Json{source:`[]`}, "},
       {"sheet", "-", "nil, "},
   };
+  // The column is named shop; a sheet column reads the sheet shop.
+  const MemorySheet shop{"shop", {{}, {"id"}, {"int"}, {}}};
   for (const Case& c : cases) {
-    std::string text = converted({itemSheet({"item"}, {c.type}, {{"1", c.cell}})});
+    const std::string param = c.type == "sheet" ? "2" : "";
+    std::string text = converted({itemSheet({"shop"}, {c.type}, {{"1", c.cell}}, {param}), shop});
     EXPECT_EQ(recordsOf(text), "\t&Item{\r\n\t\t1, " + c.value + "\r\n\t},\r\n") << c.type << " " << c.cell;
   }
 }
@@ -281,11 +284,11 @@ TEST(DataLiteral, Messages) {
        "unique类型的值必须为大于 等于 0的整数，" + at + "第5行第2列，值为：\"1+1\""},
       {"5 duplicate", {itemSheet({"k"}, {"unique"}, {{"1", "5"}, {""}, {"2", "05"}})},
        "唯一类型字段有重复值，" + at + "第7行第2列，值为：\"05\""},
-      {"6 referer", {itemSheet({"item"}, {"referer"}, {{"1", "x"}})},
+      {"6 referer", {itemSheet({"shop"}, {"referer"}, {{"1", "x"}})},
        "referer字段类型的值必须为一个整数，" + at + "第5行第2列，值为：\"x\""},
-      {"6 empty referer", {itemSheet({"item"}, {"referer"}, {{"1"}})},
+      {"6 empty referer", {itemSheet({"shop"}, {"referer"}, {{"1"}})},
        "referer字段类型的值必须为一个整数，" + at + "第5行第2列，值为：\"\""},
-      {"6 referer beyond int32", {itemSheet({"item"}, {"referer"}, {{"1", "-2147483649"}})},
+      {"6 referer beyond int32", {itemSheet({"shop"}, {"referer"}, {{"1", "-2147483649"}})},
        "referer字段类型的值必须为一个整数，" + at + "第5行第2列，值为：\"-2147483649\""},
       {"7 row 4", withReward({{"1", "4"}}), "无法解析sheet引用或引用错误，" + at + "第5行第2列，值为：\"4\""},
       {"7 beyond the rows", withReward({{"1", "7"}}), "无法解析sheet引用或引用错误，" + at + "第5行第2列，值为：\"7\""},
@@ -316,8 +319,9 @@ TEST(DataLiteral, MessagesOfReferencedSheets) {
     EXPECT_EQ(convert(sheets).error, c.message) << c.what;
   }
 
-  // A named column of a type text other than int, bool, float and string.
-  for (std::string type : {"const", "json,X_Json", "unique", "int,x", "sheet"}) {
+  // A named column of a type text other than int, bool, float and string
+  // (sheet and referer columns are refused there by the header pass).
+  for (std::string type : {"const", "json,X_Json", "unique", "int,x"}) {
     auto sheets = withReward({{"1", "6"}});
     sheets[2].rows[2][4] = type;
     sheets[2].rows[5] = {"1", "", "", "", "{}"};
@@ -384,29 +388,29 @@ class TableFileTest : public ::testing::Test {
   }
 
   std::string dir, sf;
-  RunContext ctx;
+  RunContext run;
 };
 
 TEST_F(TableFileTest, BadValueWritesNoTableFile) {
   writeItem("abc");
   const std::string df = dir + "/item.go";
-  EXPECT_EQ(transfer(ctx, sf, df),
+  EXPECT_EQ(convertWorkbook(run, sf, df),
             "int、const类型字段的值必须为一个整数，在文件" + sf + "的第5行第2列，值为：\"abc\"");
   EXPECT_FALSE(test::fileExists(df));
 
   // A table file of an earlier run keeps its content.
   test::writeText(df, "earlier");
   RunContext again;
-  EXPECT_NE(transfer(again, sf, df), std::nullopt);
+  EXPECT_NE(convertWorkbook(again, sf, df), std::nullopt);
   EXPECT_EQ(test::readText(df), "earlier");
 }
 
-TEST_F(TableFileTest, GoodWorkbookWritesTheWholeBuffer) {
+TEST_F(TableFileTest, GoodWorkbookWritesTheWholeTableFile) {
   writeItem("3");
   const std::string df = dir + "/item.go";
-  ASSERT_EQ(transfer(ctx, sf, df), std::nullopt);
+  ASSERT_EQ(convertWorkbook(run, sf, df), std::nullopt);
   const std::string text = test::readText(df);
-  EXPECT_EQ(text, ctx.buf);
+  EXPECT_TRUE(text.starts_with("package def\r\n"));
   EXPECT_NE(text.find("\t&Item{\r\n\t\t1, 3, \r\n\t},\r\n"), std::string::npos);
   EXPECT_EQ(text.back(), '}');
 }
@@ -414,7 +418,7 @@ TEST_F(TableFileTest, GoodWorkbookWritesTheWholeBuffer) {
 TEST_F(TableFileTest, UnwritableTableFileNamesTheWorkbook) {
   writeItem("3");
   const std::string df = dir + "/missing/item.go";
-  EXPECT_EQ(transfer(ctx, sf, df), "open " + df + ": no such file or directory " + sf);
+  EXPECT_EQ(convertWorkbook(run, sf, df), "open " + df + ": no such file or directory " + sf);
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
 // Header, sheet declarations, record fields, json type texts and const
-// blocks, as the header pass writes them.
+// blocks: the first sections of a table file.
 #include <gtest/gtest.h>
+
+#include <set>
 
 #include "emit/table/accessors.h"
 #include "emit/table/declarations.h"
+#include "emit/table/table_file.h"
 #include "schema/header_pass.h"
+#include "schema/type_text.h"
 #include "tests/support/memory_workbook.h"
 #include "tests/unit/golden.h"
 
@@ -18,16 +22,34 @@ MemorySheet sheet(std::string name, Cells comments, Cells names, Cells types, Ce
   return {std::move(name), {std::move(comments), std::move(names), std::move(types), std::move(params)}};
 }
 
-Error runPass(RunContext& ctx, const std::string& sf, const std::vector<MemorySheet>& sheets,
-              WorkbookSchema& schema, std::string& hot) {
-  xlsx::Workbook workbook = test::memoryWorkbook(sheets);
-  return headerPass(ctx, sf, workbook, schema, hot);
+struct Converted {
+  WorkbookSchema schema;
+  std::string text;  // the whole table file
+};
+
+// The header pass and the table file of one workbook of a run whose const
+// fields written so far are `const_fields`.
+Converted convert(std::set<std::string>& const_fields, const std::string& sf, const std::vector<MemorySheet>& sheets) {
+  Converted out;
+  const xlsx::Workbook workbook = test::memoryWorkbook(sheets);
+  Error e = headerPass(sf, workbook, const_fields, out.schema);
+  EXPECT_FALSE(e) << *e;
+  if (e) return out;
+  const BuildSettings settings = defgenSettings();
+  e = table::writeTableFile({sf, sf.substr(sf.rfind('/') + 1), workbook, out.schema, settings}, out.text);
+  EXPECT_FALSE(e) << *e;
+  return out;
 }
 
-RunContext goldenContext() {
-  RunContext ctx;
-  ctx.settings.xlsx_import = "github.com/tealeg/xlsx";
-  return ctx;
+Converted convert(const std::string& sf, const std::vector<MemorySheet>& sheets) {
+  std::set<std::string> const_fields;
+  return convert(const_fields, sf, sheets);
+}
+
+size_t count(const std::string& text, std::string_view what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
 }
 
 // Main sheet with const, sheet, json and referer columns, a notes sheet, and
@@ -61,21 +83,16 @@ std::vector<MemorySheet> heroWorkbook() {
 }
 
 TEST(Declarations, GoldenTablesOfOneRun) {
-  RunContext ctx = goldenContext();
-  WorkbookSchema schema;
-  std::string hot;
-
-  ASSERT_EQ(runPass(ctx, "cfg/item.xlsx", itemWorkbook(), schema, hot), std::nullopt);
-  test::expectGolden("sections/header_item.go", ctx.buf);
-  test::expectGolden("sections/header_item_const.go", ctx.buf_cst);
-  EXPECT_TRUE(hot.empty());
-  EXPECT_TRUE(decodesJson(schema));
+  std::set<std::string> const_fields;
+  const Converted item = convert(const_fields, "cfg/item.xlsx", itemWorkbook());
+  test::expectGolden("tables/item_declarations.go", item.text);
+  EXPECT_TRUE(item.schema.main_sheet_json);
 
   // The second workbook of the run: Kind's const block went into the first.
-  ASSERT_EQ(runPass(ctx, "cfg/hero.xlsx", heroWorkbook(), schema, hot), std::nullopt);
-  test::expectGolden("sections/header_hero.go", ctx.buf);
-  EXPECT_EQ(ctx.buf_cst, "");
-  EXPECT_FALSE(decodesJson(schema));
+  const Converted hero = convert(const_fields, "cfg/hero.xlsx", heroWorkbook());
+  test::expectGolden("tables/hero_declarations.go", hero.text);
+  EXPECT_EQ(count(hero.text, "const ("), 0u);
+  EXPECT_FALSE(hero.schema.main_sheet_json);
 }
 
 TEST(Declarations, FilterDeclarationsOfTheMainSheetOncePerField) {
@@ -88,49 +105,34 @@ TEST(Declarations, FilterDeclarationsOfTheMainSheetOncePerField) {
         sheet("goods", {"a", "b"}, {"id", "count"}, {"int", "int"}, {"", f}),
     };
   };
-  RunContext plain_ctx = goldenContext();
-  WorkbookSchema plain_schema;
-  std::string plain_hot;
-  ASSERT_EQ(runPass(plain_ctx, "cfg/shop.xlsx", workbook(false), plain_schema, plain_hot), std::nullopt);
-
-  RunContext ctx = goldenContext();
-  WorkbookSchema schema;
-  std::string hot;
-  ASSERT_EQ(runPass(ctx, "cfg/shop.xlsx", workbook(true), schema, hot), std::nullopt);
+  const Converted plain = convert("cfg/shop.xlsx", workbook(false));
+  const Converted marked = convert("cfg/shop.xlsx", workbook(true));
 
   // The full filter lists stay in the schema, repeats included.
-  std::vector<std::pair<std::string, std::string>> main_filters, goods_filters;
-  for (const FilterEntry& e : schema.filters[0]) main_filters.emplace_back(e.key, e.type);
-  for (const FilterEntry& e : schema.filters[1]) goods_filters.emplace_back(e.key, e.type);
-  using Entries = std::vector<std::pair<std::string, std::string>>;
-  EXPECT_EQ(main_filters,
-            (Entries{{"Level", "int32"}, {"Kind", "int32"}, {"Kind", "int32"}, {"Price", "float32"}, {"Tag", "string"}}));
-  EXPECT_EQ(goods_filters, (Entries{{"Count", "int32"}}));
+  std::vector<std::pair<std::string, BaseType>> main_filters, goods_filters;
+  for (const FilterEntry& e : marked.schema.sheets[0].filters) main_filters.emplace_back(e.field, e.base);
+  for (const FilterEntry& e : marked.schema.sheets[1].filters) goods_filters.emplace_back(e.field, e.base);
+  using Entries = std::vector<std::pair<std::string, BaseType>>;
+  EXPECT_EQ(main_filters, (Entries{{"Level", BaseType::Int},
+                                   {"Kind", BaseType::Const},
+                                   {"Kind", BaseType::Const},
+                                   {"Price", BaseType::Float},
+                                   {"Tag", BaseType::String}}));
+  EXPECT_EQ(goods_filters, (Entries{{"Count", BaseType::Int}}));
 
   // Declarations right after the main sheet's record type, once per field;
   // none for the referenced sheet.
-  std::string expected = plain_ctx.buf;
   std::string declarations;
-  table::filterData(declarations, "Shop", "Level", "int32");
-  table::filterData(declarations, "Shop", "Kind", "int32");
-  table::filterData(declarations, "Shop", "Price", "float32");
-  table::filterData(declarations, "Shop", "Tag", "string");
-  size_t goods_start = expected.find("type GoodsVersion struct {");
-  ASSERT_NE(goods_start, std::string::npos);
-  expected.insert(goods_start, declarations);
-  EXPECT_EQ(ctx.buf, expected);
-  const auto count = [&](std::string_view what) {
-    size_t n = 0;
-    for (size_t at = ctx.buf.find(what); at != std::string::npos; at = ctx.buf.find(what, at + 1)) ++n;
-    return n;
-  };
-  EXPECT_EQ(count("func FilterShopByKind("), 1u);
-  EXPECT_EQ(count("func FilterGoodsBy"), 0u);
-
-  std::string expected_hot;
-  table::initFilter1(expected_hot, "Shop", {"Level", "Kind", "Price", "Tag"});
-  EXPECT_EQ(hot, expected_hot);
-  EXPECT_EQ(ctx.buf_cst, plain_ctx.buf_cst);
+  table::writeFilterIndexes(declarations, marked.schema.main());
+  const std::string goods = "type GoodsVersion struct {";
+  const std::string expected_head =
+      plain.text.substr(0, plain.text.find(goods)) + declarations + goods;
+  EXPECT_TRUE(marked.text.starts_with(expected_head));
+  EXPECT_EQ(count(marked.text, "func FilterShopByKind("), 1u);
+  EXPECT_EQ(count(marked.text, "func FilterGoodsBy"), 0u);
+  EXPECT_EQ(table::filterRebuildCalls(marked.schema.main()),
+            "\tpreLevelShop()\r\n\tpreKindShop()\r\n\tprePriceShop()\r\n\tpreTagShop()\r\n");
+  EXPECT_EQ(count(plain.text, "const ("), count(marked.text, "const ("));
 }
 
 TEST(Declarations, HeaderImportsJsonOnlyWhenTheMainSheetDecodesIt) {
@@ -146,26 +148,35 @@ TEST(Declarations, HeaderImportsJsonOnlyWhenTheMainSheetDecodesIt) {
        false},
   };
   for (const Case& c : cases) {
-    RunContext ctx = goldenContext();
-    WorkbookSchema schema;
-    std::string hot;
-    ASSERT_EQ(runPass(ctx, "cfg/item.xlsx", c.sheets, schema, hot), std::nullopt) << c.what;
+    const Converted converted = convert("cfg/item.xlsx", c.sheets);
     std::string header;
-    table::writeHeader(header, ctx.settings, c.json_import);
-    EXPECT_TRUE(ctx.buf.starts_with(header)) << c.what;
-    EXPECT_EQ(ctx.buf.find("encoding/json") != std::string::npos, c.json_import) << c.what;
+    table::writeHeader(header, defgenSettings().xlsx_import, c.json_import);
+    EXPECT_TRUE(converted.text.starts_with(header)) << c.what;
+    EXPECT_EQ(converted.text.find("encoding/json") != std::string::npos, c.json_import) << c.what;
   }
 }
 
 TEST(Declarations, HeaderWithJsonImport) {
   std::string header;
-  BuildSettings settings;
-  settings.xlsx_import = "example.com/xlsx";
-  table::writeHeader(header, settings, true);
+  table::writeHeader(header, "example.com/xlsx", true);
   EXPECT_EQ(header,
             "package def\r\n\r\nimport (\r\n\t\"encoding/json\"\r\n\t\"fmt\"\r\n\t\"os\"\r\n\t\"strconv\"\r\n"
             "\t\"strings\"\r\n\t\"sync\"\r\n\r\n\t\"example.com/xlsx\"\r\n\t\"reflect\"\r\n\t\"os/exec\"\r\n"
             "\t\"path/filepath\"\r\n)\r\n\r\n");
+}
+
+// A sheet of one named column as the header pass leaves it.
+SheetSchema oneColumnSheet(const char* F, const char* type_text, const char* comment) {
+  Column column;
+  column.field = F;
+  column.type_text = type_text;
+  column.base = *parseBaseType(baseType(type_text));
+  column.json_type = std::string(jsonTypeName(type_text));
+  column.comment = comment;
+  SheetSchema sheet;
+  sheet.name = "S";
+  sheet.columns = {column};
+  return sheet;
 }
 
 TEST(Declarations, FieldLines) {
@@ -187,29 +198,36 @@ TEST(Declarations, FieldLines) {
       {"Item", "referer", "", "\tItem *Item //\r\n"},
   };
   for (const Case& c : cases) {
-    std::string buf;
-    table::writeField(buf, c.F, c.type_text, c.comment);
-    EXPECT_EQ(buf, c.line) << c.type_text;
+    std::string out;
+    table::writeSheetDeclarations(out, oneColumnSheet(c.F, c.type_text, c.comment));
+    const std::string record = "type S struct {\r\n" + std::string(c.line) + "}\r\n\r\n";
+    EXPECT_NE(out.find(record), std::string::npos) << c.type_text << "\n" << out;
   }
 }
 
-TEST(Declarations, JsonTypeTextAndConstBlock) {
-  std::string buf;
-  table::writeJsonTypeText(buf, "");
-  table::writeJsonTypeText(buf, " type A struct{}\r\n");
-  EXPECT_EQ(buf, "\r\n\r\n type A struct{}\r\n\r\n\r\n");
+TEST(Declarations, JsonTypeTextsOfNamedAndUnnamedColumns) {
+  SheetSchema sheet;
+  sheet.name = "S";
+  sheet.columns.resize(3);
+  sheet.columns[0].type_text = "json,A_Json";  // unnamed, empty parameter
+  sheet.columns[1].type_text = "json,B_Json";
+  sheet.columns[1].param = " type A struct{}\r\n";
+  sheet.columns[2].type_text = "int";
+  sheet.columns[2].param = "not a type text";
+  std::string out;
+  table::writeSheetDeclarations(out, sheet);
+  EXPECT_TRUE(out.ends_with("type S struct {\r\n}\r\n\r\n\r\n\r\n type A struct{}\r\n\r\n\r\n")) << out;
+}
 
-  std::string cst;
-  table::writeConstOpen(cst);
-  table::writeConstClose(cst);
-  table::writeConstOpen(cst);
-  table::writeConstLine(cst, "Kind", "weapon = 1");
-  table::writeConstLine(cst, "Kind", "armor = 2 // body");
-  table::writeConstLine(cst, "State", "max_level = 10");
-  table::writeConstClose(cst);
-  EXPECT_EQ(cst,
+TEST(Declarations, ConstBlocks) {
+  std::string out;
+  table::writeConstBlocks(out, {{"Kind", {}},
+                                {"Kind", {"weapon = 1", "armor = 2 // body"}},
+                                {"State", {"max_level = 10"}}});
+  EXPECT_EQ(out,
             "const (\r\n)\r\n\r\n"
-            "const (\r\n\tKind_Weapon = 1\r\n\tKind_Armor = 2 // body\r\n\tState_MaxLevel = 10\r\n)\r\n\r\n");
+            "const (\r\n\tKind_Weapon = 1\r\n\tKind_Armor = 2 // body\r\n)\r\n\r\n"
+            "const (\r\n\tState_MaxLevel = 10\r\n)\r\n\r\n");
 }
 
 }  // namespace

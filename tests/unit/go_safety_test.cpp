@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "emit/common/common_file.h"
 #include "emit/table/run_checks.h"
@@ -79,11 +80,10 @@ MemorySheet sheet(std::string name, Cells names, Cells types, Cells params = {})
 MemorySheet plain(std::string name) { return sheet(std::move(name), {"id"}, {"int"}); }
 
 Error headerPassOf(const std::vector<MemorySheet>& sheets) {
-  RunContext ctx;
   xlsx::Workbook workbook = test::memoryWorkbook(sheets);
+  std::set<std::string> const_fields;
   WorkbookSchema schema;
-  std::string hot;
-  return headerPass(ctx, kPath, workbook, schema, hot);
+  return headerPass(kPath, workbook, const_fields, schema);
 }
 
 TEST(GoSafeHeaders, RejectsWhatGoCannotCompile) {
@@ -367,10 +367,9 @@ TEST_F(GoSafeRun, TopLevelNamesAreThoseOfTheTableFile) {
 
   xlsx::Workbook workbook;
   ASSERT_FALSE(xlsx::openWorkbook(root + item.file, workbook).has_value());
-  RunContext ctx;
+  std::set<std::string> const_fields;
   WorkbookSchema schema;
-  std::string hot;
-  ASSERT_FALSE(headerPass(ctx, root + item.file, workbook, schema, hot).has_value());
+  ASSERT_FALSE(headerPass(root + item.file, workbook, const_fields, schema).has_value());
   Names listed;
   for (const table::TopLevelName& name : table::topLevelNames(schema)) listed.push_back(name.name);
   std::sort(listed.begin(), listed.end());

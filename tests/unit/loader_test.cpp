@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "emit/table/loader.h"
+#include "schema/type_text.h"
 #include "tests/support/workbook_writer.h"
 #include "tests/unit/golden.h"
 #include "tests/unit/table_test_support.h"
@@ -15,65 +16,72 @@
 namespace defgen {
 namespace {
 
+// A sheet as the header pass leaves it, from styled field names ("" for an
+// unnamed column), type texts and, for sheet columns, referenced sheets.
+SheetSchema sheetOf(std::string name, std::vector<std::string> fields, std::vector<std::string> types,
+                    bool main = false) {
+  SheetSchema sheet;
+  sheet.name = std::move(name);
+  for (size_t c = 0; c < fields.size(); ++c) {
+    Column column;
+    column.field = fields[c];
+    column.type_text = types[c];
+    if (column.named()) {
+      column.base = *parseBaseType(baseType(column.type_text));
+      column.bare_type = column.type_text == baseType(column.type_text);
+      column.json_type = std::string(jsonTypeName(column.type_text));
+      if (column.base == BaseType::Json) {
+        const bool hot = column.json_type.find("_Json") != std::string::npos;
+        column.json = !main ? JsonRole::SourceOnly : hot ? JsonRole::Decoded : JsonRole::Skipped;
+      }
+      if (column.base == BaseType::Unique && sheet.unique_column == 0) sheet.unique_column = int32_t(c + 1);
+    }
+    sheet.columns.push_back(column);
+  }
+  return sheet;
+}
+
+WorkbookSchema schemaOf(std::vector<SheetSchema> sheets) {
+  WorkbookSchema s;
+  s.sheets = std::move(sheets);
+  s.reference_slots = s.sheets[0].columns.size();
+  return s;
+}
+
 // A table with every column type of the main sheet, a referenced sheet with
 // every type a nested record can take, and a notes sheet after it.
 WorkbookSchema itemSchema() {
-  WorkbookSchema s;
-  s.names = {"Item", "Attr", ""};
-  s.keys = {{"Id", "Name", "Kind", "Level", "Grade", "Price", "Usable", "Rewards", "Attr", ""},
-            {"Id", "Hp", "Crit", "Rate", "Desc", "", "Lv", "Extra"},
-            {}};
-  s.types = {{"unique", "string", "const", "int,filter", "int", "float", "bool", "json,Rewards_Json", "sheet", "string"},
-             {"int", "int", "bool", "float", "string", "int", "const", "json,Extra_Json"},
-             {}};
-  s.uniqs = {1, 0, 0};
-  s.shref = {0, 0, 0, 0, 0, 0, 0, 0, 2, 0};
-  s.filters.resize(3);
+  WorkbookSchema s = schemaOf(
+      {sheetOf("Item", {"Id", "Name", "Kind", "Level", "Grade", "Price", "Usable", "Rewards", "Attr", ""},
+               {"unique", "string", "const", "int,filter", "int", "float", "bool", "json,Rewards_Json", "sheet",
+                "string"},
+               true),
+       sheetOf("Attr", {"Id", "Hp", "Crit", "Rate", "Desc", "", "Lv", "Extra"},
+               {"int", "int", "bool", "float", "string", "int", "const", "json,Extra_Json"}),
+       SheetSchema{true, "", {}, 0, {}}});
+  s.sheets[0].columns[8].referenced_sheet = 2;
   return s;
 }
 
 // A list table (no unique column) with a referer column and a json column
 // whose type name the hot function does not decode.
 WorkbookSchema noticeSchema() {
-  WorkbookSchema s;
-  s.names = {"Notice"};
-  s.keys = {{"Text", "Weight", "Shop", "Tags", "Rate"}};
-  s.types = {{"string", "int", "referer", "json,Tags", "float,filter"}};
-  s.uniqs = {0};
-  s.shref = {0, 0, 0, 0, 0};
-  s.filters.resize(1);
-  return s;
+  return schemaOf({sheetOf("Notice", {"Text", "Weight", "Shop", "Tags", "Rate"},
+                           {"string", "int", "referer", "json,Tags", "float,filter"}, true)});
 }
 
 // A main sheet whose name row is empty.
-WorkbookSchema bareSchema() {
-  WorkbookSchema s;
-  s.names = {"Bare"};
-  s.keys = {{}};
-  s.types = {{}};
-  s.uniqs = {0};
-  s.filters.resize(1);
-  return s;
-}
+WorkbookSchema bareSchema() { return schemaOf({sheetOf("Bare", {}, {}, true)}); }
 
 // A main sheet whose columns are all unnamed: every row assigns `val`, and
 // nothing reads it.
-WorkbookSchema blankSchema() {
-  WorkbookSchema s;
-  s.names = {"Blank"};
-  s.keys = {{"", ""}};
-  s.types = {{"int", "string"}};
-  s.uniqs = {0};
-  s.shref = {0, 0};
-  s.filters.resize(1);
-  return s;
-}
+WorkbookSchema blankSchema() { return schemaOf({sheetOf("Blank", {"", ""}, {"int", "string"}, true)}); }
 
 struct LoaderCase {
   const char* name;
   WorkbookSchema (*schema)();
   const char* B;
-  const char* hot;
+  const char* rebuild_calls;
   LoaderLocation location;
 };
 
@@ -83,14 +91,14 @@ const LoaderCase kCases[] = {
     {"loader_notice_res.go", noticeSchema, "notice.xlsx", "", LoaderLocation::ResSubdirectory},
 };
 
-std::string loaderText(const WorkbookSchema& schema, std::string_view B, std::string_view hot,
+std::string loaderText(const WorkbookSchema& schema, std::string_view B, std::string_view rebuild_calls,
                        LoaderLocation location) {
-  std::string buf;
-  table::writeLoader(buf, schema, B, hot, location);
-  return buf;
+  std::string out;
+  table::writeLoader(out, schema, B, rebuild_calls, location);
+  return out;
 }
 
-std::string loaderText(const LoaderCase& c) { return loaderText(c.schema(), c.B, c.hot, c.location); }
+std::string loaderText(const LoaderCase& c) { return loaderText(c.schema(), c.B, c.rebuild_calls, c.location); }
 
 TEST(LoaderText, MatchesGolden) {
   for (const LoaderCase& c : kCases) test::expectGolden(std::string("sections/") + c.name, loaderText(c));
@@ -131,23 +139,17 @@ TEST(LoaderText, StatementsByBaseType) {
       {"json, Gifts_Json", "\t\titm.F.source = val\r\n\t\tif lst := make([]* Gift, 0); "},
   };
   for (const Case& c : cases) {
-    WorkbookSchema s = noticeSchema();
-    s.keys[0] = {"Key", "F"};
-    s.types[0] = {"string", c.type};
-    s.shref = {0, 0};
+    const WorkbookSchema s = schemaOf({sheetOf("Notice", {"Key", "F"}, {"string", c.type}, true)});
     const std::string text = loaderText(s, "t.xlsx", "", LoaderLocation::BesideExecutable);
     EXPECT_EQ(count(text, c.expected), 1u) << c.type << "\n" << text;
   }
 }
 
-// Only a json type name that holds "_Json" and is longer than that suffix
-// is decoded (as the hot function decodes it); the source text is always kept.
+// Only a json column that the hot function decodes (its type name holds
+// "_Json") is decoded; the source text is always kept.
 TEST(LoaderText, JsonDecodedOnlyForHotTypes) {
-  for (const char* type : {"json,Tags", "json,X_Json", "json,Tags_List"}) {
-    WorkbookSchema s = noticeSchema();
-    s.keys[0] = {"Key", "F"};
-    s.types[0] = {"string", type};
-    s.shref = {0, 0};
+  for (const char* type : {"json,Tags_List", "json,TagsJson"}) {
+    const WorkbookSchema s = schemaOf({sheetOf("Notice", {"Key", "F"}, {"string", type}, true)});
     const std::string text = loaderText(s, "t.xlsx", "", LoaderLocation::BesideExecutable);
     EXPECT_EQ(count(text, "itm.F.source = val"), 1u) << type;
     EXPECT_EQ(count(text, "json."), 0u) << type;
@@ -163,8 +165,8 @@ TEST(LoaderText, CollectionFollowsUniqueColumn) {
   EXPECT_EQ(count(list, "\t\tcnf = append(cnf, itm)\r\n\t}\r\n"), 1u);
 }
 
-// The filter pre-calls run between publication and unlock, in their order.
-TEST(LoaderText, PublicationRunsPreCalls) {
+// The filter rebuild calls run between publication and unlock, in their order.
+TEST(LoaderText, PublicationRebuildsFilters) {
   const std::string text = loaderText(itemSchema(), "item.xlsx", "\tpreBItem()\r\n\tpreAItem()\r\n",
                                       LoaderLocation::BesideExecutable);
   const std::string tail =

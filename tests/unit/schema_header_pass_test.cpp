@@ -1,6 +1,8 @@
 // The header checks and the workbook schema they build.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "schema/header_messages.h"
 #include "schema/header_pass.h"
 #include "tests/support/memory_workbook.h"
@@ -27,19 +29,31 @@ MemorySheet rowsOnly(std::string name, size_t rows) { return {std::move(name), s
 struct Pass {
   Error error;
   WorkbookSchema schema;
-  std::string hot;
 };
 
-Pass runPass(RunContext& ctx, const std::vector<MemorySheet>& sheets) {
+// `const_fields` is the run's set of const fields whose block is written.
+Pass runPass(std::set<std::string>& const_fields, const std::vector<MemorySheet>& sheets) {
   xlsx::Workbook workbook = test::memoryWorkbook(sheets);
   Pass pass;
-  pass.error = headerPass(ctx, kPath, workbook, pass.schema, pass.hot);
+  pass.error = headerPass(kPath, workbook, const_fields, pass.schema);
   return pass;
 }
 
 Pass runPass(const std::vector<MemorySheet>& sheets) {
-  RunContext ctx;
-  return runPass(ctx, sheets);
+  std::set<std::string> const_fields;
+  return runPass(const_fields, sheets);
+}
+
+std::vector<std::string> fieldsOf(const SheetSchema& sheet) {
+  std::vector<std::string> fields;
+  for (const Column& column : sheet.columns) fields.push_back(column.field);
+  return fields;
+}
+
+std::vector<std::string> typeTextsOf(const SheetSchema& sheet) {
+  std::vector<std::string> types;
+  for (const Column& column : sheet.columns) types.push_back(column.type_text);
+  return types;
 }
 
 const char* const kNameRule =
@@ -157,106 +171,130 @@ TEST(HeaderPass, SchemaOfSheetsAndColumns) {
   ASSERT_FALSE(pass.error.has_value()) << *pass.error;
   const WorkbookSchema& s = pass.schema;
   using Texts = std::vector<std::string>;
-  EXPECT_EQ(s.names, (Texts{"ItemInfo", "", "Reward", "Z"}));
-  ASSERT_EQ(s.keys.size(), 4u);
-  EXPECT_EQ(s.keys[0], (Texts{"Id", "Level", "", "Reward", "Price", "Tag", "Note"}));
-  EXPECT_EQ(s.types[0], (Texts{"unique", "int", "json,X_Json", "sheet", "float,filter", "string", "int"}));
-  EXPECT_TRUE(s.keys[1].empty());
-  EXPECT_TRUE(s.types[1].empty());
-  EXPECT_EQ(s.keys[2], (Texts{"Id", "Count", "Kind"}));
-  EXPECT_EQ(s.uniqs, (std::vector<int32_t>{1, 0, 3, 0}));
-  // Sized by the longer of row 1 and the name row.
-  EXPECT_EQ(s.shref, (std::vector<int64_t>{0, 0, 0, 3, 0, 0, 0}));
-  ASSERT_EQ(s.filters.size(), 4u);
-  ASSERT_EQ(s.filters[0].size(), 2u);
-  EXPECT_EQ(s.filters[0][0].key, "Level");
-  EXPECT_EQ(s.filters[0][0].type, "int32");
-  EXPECT_EQ(s.filters[0][1].key, "Price");
-  EXPECT_EQ(s.filters[0][1].type, "float32");
-  ASSERT_EQ(s.filters[2].size(), 1u);
-  EXPECT_EQ(s.filters[2][0].key, "Count");
-  EXPECT_TRUE(s.filters[1].empty());
-  EXPECT_TRUE(s.filters[3].empty());
+  ASSERT_EQ(s.sheets.size(), 4u);
+  EXPECT_EQ(s.tableName(), "ItemInfo");
+  EXPECT_TRUE(s.sheets[1].notes);
+  EXPECT_EQ(s.sheets[2].name, "Reward");
+  EXPECT_EQ(s.sheets[3].name, "Z");
+  EXPECT_EQ(fieldsOf(s.sheets[0]), (Texts{"Id", "Level", "", "Reward", "Price", "Tag", "Note"}));
+  EXPECT_EQ(typeTextsOf(s.sheets[0]), (Texts{"unique", "int", "json,X_Json", "sheet", "float,filter", "string", "int"}));
+  EXPECT_TRUE(s.sheets[1].columns.empty());
+  EXPECT_EQ(fieldsOf(s.sheets[2]), (Texts{"Id", "Count", "Kind"}));
+  EXPECT_EQ(s.sheets[0].unique_column, 1);
+  EXPECT_EQ(s.sheets[2].unique_column, 3);
+  EXPECT_EQ(s.sheets[3].unique_column, 0);
+  const Column& level = s.sheets[0].columns[1];
+  EXPECT_EQ(level.base, BaseType::Int);
+  EXPECT_TRUE(level.bare_type);
+  EXPECT_EQ(level.comment, "b");
+  EXPECT_EQ(level.param, " filter\t");
+  EXPECT_EQ(s.sheets[0].columns[4].base, BaseType::Float);
+  EXPECT_FALSE(s.sheets[0].columns[4].bare_type);
+  EXPECT_EQ(s.sheets[0].columns[6].comment, "filters") << "the parameter is the fallback comment";
+  EXPECT_EQ(s.sheets[0].columns[3].referenced_sheet, 3);
+  // A slot per cell of the longer of row 1 and the name row.
+  EXPECT_EQ(s.reference_slots, 7u);
+  ASSERT_EQ(s.sheets[0].filters.size(), 2u);
+  EXPECT_EQ(s.sheets[0].filters[0].field, "Level");
+  EXPECT_EQ(s.sheets[0].filters[0].base, BaseType::Int);
+  EXPECT_EQ(s.sheets[0].filters[1].field, "Price");
+  EXPECT_EQ(s.sheets[0].filters[1].base, BaseType::Float);
+  ASSERT_EQ(s.sheets[2].filters.size(), 1u);
+  EXPECT_EQ(s.sheets[2].filters[0].field, "Count");
+  EXPECT_TRUE(s.sheets[3].filters.empty());
 }
 
-TEST(HeaderPass, ShrefCoversRowOneAndTheNameRow) {
+TEST(HeaderPass, ReferenceSlotsCoverRowOneAndTheNameRow) {
   struct Case {
     const char* what;
     MemorySheet main;
-    std::vector<int64_t> shref;
+    size_t slots;
+    size_t sheet_column;
   } cases[] = {
-      {"row 1 longer", sheet("item", {"", "", "", "x"}, {"id", "ref"}, {"int", "sheet"}, {"", "2"}), {0, 2, 0, 0}},
-      {"row 1 shorter", sheet("item", {"a"}, {"id", "", "ref"}, {"int", "", "sheet"}, {"", "", "2"}), {0, 0, 2}},
-      {"row 1 empty", sheet("item", {}, {"id", "ref"}, {"int", "sheet"}, {"", "2"}), {0, 2}},
+      {"row 1 longer", sheet("item", {"", "", "", "x"}, {"id", "ref"}, {"int", "sheet"}, {"", "2"}), 4, 1},
+      {"row 1 shorter", sheet("item", {"a"}, {"id", "", "ref"}, {"int", "", "sheet"}, {"", "", "2"}), 3, 2},
+      {"row 1 empty", sheet("item", {}, {"id", "ref"}, {"int", "sheet"}, {"", "2"}), 2, 1},
   };
   for (const Case& c : cases) {
     Pass pass = runPass({c.main, plain("ref")});
     ASSERT_FALSE(pass.error.has_value()) << c.what << ": " << *pass.error;
-    EXPECT_EQ(pass.schema.shref, c.shref) << c.what;
+    EXPECT_EQ(pass.schema.reference_slots, c.slots) << c.what;
+    EXPECT_EQ(pass.schema.main().columns[c.sheet_column].referenced_sheet, 2) << c.what;
   }
 }
 
 TEST(HeaderPass, ConstFilterLinesAndDefinitions) {
-  RunContext ctx;
-  Pass pass = runPass(ctx, {sheet("item", {}, {"id", "state"}, {"int", "const"},
-                                  {"", "idle = 0\r\n filter \n\nbusy_now=1<<2 // 忙\nfilter"})});
+  std::set<std::string> const_fields;
+  Pass pass = runPass(const_fields, {sheet("item", {}, {"id", "state"}, {"int", "const"},
+                                           {"", "idle = 0\r\n filter \n\nbusy_now=1<<2 // 忙\nfilter"})});
   ASSERT_FALSE(pass.error.has_value()) << *pass.error;
-  ASSERT_EQ(pass.schema.filters[0].size(), 2u);
-  for (const FilterEntry& entry : pass.schema.filters[0]) {
-    EXPECT_EQ(entry.key, "State");
-    EXPECT_EQ(entry.type, "int32");
+  ASSERT_EQ(pass.schema.main().filters.size(), 2u);
+  for (const FilterEntry& entry : pass.schema.main().filters) {
+    EXPECT_EQ(entry.field, "State");
+    EXPECT_EQ(entry.base, BaseType::Const);
   }
-  EXPECT_EQ(ctx.buf_cst,
-            "const (\r\n"
-            "\tState_Idle = 0\r\n"
-            "\tState_BusyNow=1<<2 // 忙\r\n"
-            ")\r\n"
-            "\r\n");
-  EXPECT_TRUE(ctx.cst_map.contains("State"));
+  ASSERT_EQ(pass.schema.const_blocks.size(), 1u);
+  EXPECT_EQ(pass.schema.const_blocks[0].field, "State");
+  EXPECT_EQ(pass.schema.const_blocks[0].definitions, (std::vector<std::string>{"idle = 0", "busy_now=1<<2 // 忙"}));
+  ASSERT_EQ(pass.schema.constants.size(), 2u);
+  EXPECT_EQ(pass.schema.constants[0].name, "State_Idle");
+  EXPECT_EQ(pass.schema.constants[1].name, "State_BusyNow");
+  EXPECT_TRUE(const_fields.contains("State"));
 }
 
 TEST(HeaderPass, ConstBlockOncePerFieldNameAcrossTheRun) {
-  RunContext ctx;
-  Pass first = runPass(ctx, {sheet("item", {}, {"kind"}, {"const"}, {"a = 1\nfilter"}),
-                             sheet("reward", {}, {"kind"}, {"const"}, {"c = 3\nfilter"})});
+  std::set<std::string> const_fields;
+  Pass first = runPass(const_fields, {sheet("item", {}, {"kind"}, {"const"}, {"a = 1\nfilter"}),
+                                      sheet("reward", {}, {"kind"}, {"const"}, {"c = 3\nfilter"})});
   ASSERT_FALSE(first.error.has_value()) << *first.error;
-  EXPECT_EQ(ctx.buf_cst, "const (\r\n\tKind_A = 1\r\n)\r\n\r\n");
-  ASSERT_EQ(first.schema.filters[0].size(), 1u);
-  EXPECT_TRUE(first.schema.filters[1].empty());
+  ASSERT_EQ(first.schema.const_blocks.size(), 1u);
+  EXPECT_EQ(first.schema.const_blocks[0].definitions, (std::vector<std::string>{"a = 1"}));
+  ASSERT_EQ(first.schema.sheets[0].filters.size(), 1u);
+  EXPECT_TRUE(first.schema.sheets[1].filters.empty());
 
   // A later workbook of the same run: no block, no definitions read (so no
   // message for a bad line), no filter entry.
-  Pass second = runPass(ctx, {sheet("hero", {}, {"kind", "mode"}, {"const", "const"}, {"bad line\nfilter", "x = 1"})});
+  Pass second = runPass(const_fields, {sheet("hero", {}, {"kind", "mode"}, {"const", "const"}, {"bad line\nfilter", "x = 1"})});
   ASSERT_FALSE(second.error.has_value()) << *second.error;
-  EXPECT_EQ(ctx.buf_cst, "const (\r\n\tMode_X = 1\r\n)\r\n\r\n");
-  EXPECT_TRUE(second.schema.filters[0].empty());
+  ASSERT_EQ(second.schema.const_blocks.size(), 1u);
+  EXPECT_EQ(second.schema.const_blocks[0].field, "Mode");
+  EXPECT_TRUE(second.schema.main().filters.empty());
 }
 
 TEST(HeaderPass, NamesEnteredBeforeAFailureStayInTheRun) {
-  RunContext ctx;
-  Pass failed = runPass(ctx, {sheet("item", {}, {"kind", "n"}, {"const", "Bad"}, {"a = 1"})});
+  std::set<std::string> const_fields;
+  Pass failed = runPass(const_fields, {sheet("item", {}, {"kind", "n"}, {"const", "Bad"}, {"a = 1"})});
   ASSERT_TRUE(failed.error.has_value());
-  EXPECT_TRUE(ctx.cst_map.contains("Kind"));
+  EXPECT_TRUE(const_fields.contains("Kind"));
 }
 
-TEST(DecodesJson, NamedMainSheetColumnWithTwoCommaParts) {
+// One classification of json columns, made by the pass: whether the table
+// imports the json package and runs its hot function, and which columns
+// the hot function and the loader decode.
+TEST(HeaderPass, JsonColumnRoles) {
   struct Case {
     const char* what;
     std::vector<MemorySheet> sheets;
-    bool decodes;
+    bool main_sheet_json;
+    size_t sheet, column;
+    JsonRole role;
   } cases[] = {
-      {"named json column", {sheet("item", {}, {"id", "bag"}, {"int", "json,Bag_Json"}, {})}, true},
-      {"blank after the comma", {sheet("item", {}, {"bag"}, {"json, Bag_Json"}, {})}, true},
-      {"unnamed json column", {sheet("item", {}, {"id", "__"}, {"int", "json,Bag_Json"}, {})}, false},
+      {"named json column", {sheet("item", {}, {"id", "bag"}, {"int", "json,Bag_Json"}, {})}, true, 0, 1,
+       JsonRole::Decoded},
+      {"blank after the comma", {sheet("item", {}, {"bag"}, {"json, Bag_Json"}, {})}, true, 0, 0, JsonRole::Decoded},
+      {"type name without _Json", {sheet("item", {}, {"bag"}, {"json,BagList"}, {})}, true, 0, 0, JsonRole::Skipped},
+      {"unnamed json column", {sheet("item", {}, {"id", "__"}, {"int", "json,Bag_Json"}, {})}, false, 0, 1,
+       JsonRole::None},
       {"json on a referenced sheet only",
        {plain("item"), sheet("bag", {}, {"bag"}, {"json,Bag_Json"}, {})},
-       false},
-      {"no json column", {plain("item")}, false},
+       false, 1, 0, JsonRole::SourceOnly},
+      {"no json column", {plain("item")}, false, 0, 0, JsonRole::None},
   };
   for (const Case& c : cases) {
     Pass pass = runPass(c.sheets);
     ASSERT_FALSE(pass.error.has_value()) << c.what << ": " << *pass.error;
-    EXPECT_EQ(decodesJson(pass.schema), c.decodes) << c.what;
+    EXPECT_EQ(pass.schema.main_sheet_json, c.main_sheet_json) << c.what;
+    EXPECT_EQ(pass.schema.sheets[c.sheet].columns[c.column].json, c.role) << c.what;
   }
 }
 

@@ -2,6 +2,8 @@
 // type grammar.
 #include <gtest/gtest.h>
 
+#include "emit/table/go_types.h"
+#include "schema/base_type.h"
 #include "schema/styling.h"
 #include "schema/type_text.h"
 
@@ -99,8 +101,14 @@ TEST(TypeText, BaseTypeAndFieldType) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(baseType(c.type_text), c.base) << c.type_text;
-    EXPECT_EQ(isKnownBaseType(c.base), c.known) << c.type_text;
-    EXPECT_EQ(goFieldType("Item", c.type_text), c.field_type) << c.type_text;
+    const std::optional<BaseType> base = parseBaseType(c.base);
+    EXPECT_EQ(base.has_value(), c.known) << c.type_text;
+    if (!base) continue;
+    Column column;
+    column.field = "Item";
+    column.base = *base;
+    column.json_type = std::string(jsonTypeName(c.type_text));
+    EXPECT_EQ(table::goFieldType(column), c.field_type) << c.type_text;
   }
 }
 

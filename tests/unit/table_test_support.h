@@ -1,6 +1,6 @@
 #pragma once
-// Helpers for the tests of the table sections: a workbook schema read from
-// the header rows of an in-memory workbook, and the go command run on Go text.
+// Helpers for the tests of the table sections: the schema of an in-memory
+// workbook as the header pass builds it, and the go command run on Go text.
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,9 +10,7 @@
 
 namespace defgen::test {
 
-// The schema of `sheets` as the header pass builds it for a valid workbook:
-// styled names, trimmed type texts, the unique column and the sheet numbers
-// of sheet columns. Filters and checks are left out.
+// The schema that the header pass builds for `sheets`, which must pass it.
 WorkbookSchema schemaOf(const std::vector<MemorySheet>& sheets);
 
 struct GoRun {

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "emit/table/value_text.h"
+#include "schema/decimal_integer.h"
+#include "tests/unit/table_test_support.h"
 
 namespace defgen::table {
 namespace {
@@ -30,18 +32,27 @@ TEST(CleanedText, RemovesOnlyTheFourByteSequence) {
   }
 }
 
-TEST(ValInit, DefaultsByWholeTypeText) {
+// The defaults come from the header pass's reading of the type text.
+TEST(ValueText, EmptyCellDefaultsOfBareIntBoolFloat) {
   struct Case {
     std::string v, type, result;
   } cases[] = {
       {"", "int", "0"},       {"", "bool", "f"},     {"", "float", "0.0"},   {"", "string", ""},
-      {"", "const", ""},      {"", "unique", ""},    {"", "int,abc", ""},    {"", "json,A_Json", ""},
+      {"", "const", ""},      {"", "unique", ""},    {"", "int,abc", ""},    {"", "json,Ab_Json", ""},
       {"", "sheet", ""},      {"", "referer", ""},   {"7", "int", "7"},      {" ", "float", " "},
+      {"", "bool,x", ""},     {"", "float,filter", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(valInit(c.v, c.type), c.result) << c.type;
+  for (const Case& c : cases) {
+    const std::string param = c.type == "sheet" ? "2" : "";
+    const std::vector<test::MemorySheet> sheets = {{"item", {{}, {"x"}, {c.type}, {param}}},
+                                                   {"x", {{}, {"id"}, {"int"}, {}}}};
+    const WorkbookSchema schema = test::schemaOf(sheets);
+    EXPECT_EQ(valueText(c.v, schema.main().columns[0]), c.result) << c.type;
+  }
 }
 
 TEST(DecimalInteger, SignDigitsAnd64BitRange) {
+  using defgen::decimalInteger;
   struct Case {
     std::string text;
     std::optional<int64_t> value;

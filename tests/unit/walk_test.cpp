@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 struct Recorder {
   std::vector<std::pair<std::string, std::string>> calls;
   std::string fail_on;
-  Transfer transfer() {
+  ConvertWorkbook convert() {
     return [this](const std::string& sf, const std::string& df) -> Error {
       calls.emplace_back(sf, df);
       if (!fail_on.empty() && sf.ends_with(fail_on)) return "failed " + sf;
@@ -56,7 +56,7 @@ TEST_F(WalkTest, VisitsWorkbooksInByteOrderDepthFirst) {
   fs::create_directories(src + "Def");
   touch("Def/d.xlsx");
   Recorder rec;
-  ASSERT_EQ(walk(src, dst, "*", rec.transfer()), std::nullopt);
+  ASSERT_EQ(walk(src, dst, "*", rec.convert()), std::nullopt);
   std::vector<std::string> expected = {"B.xlsx",      "Def/d.xlsx",  "a.xlsx",           "a.xlsx.xlsx",
                                        "def.xlsx",    "item.xlsx",   "item_2.xlsx",      "maps/b.xlsx",
                                        "maps/zone.xlsx", "~item.xlsx"};
@@ -72,7 +72,7 @@ TEST_F(WalkTest, VisitsWorkbooksInByteOrderDepthFirst) {
 TEST_F(WalkTest, ResPatternSkipsLeadingDigitsAndBraces) {
   for (const char* f : {"1item.xlsx", "{x}.xlsx", "}y.xlsx", "item1.xlsx", "7days/a.xlsx", "days/b.xlsx"}) touch(f);
   Recorder rec;
-  ASSERT_EQ(walk(src, dst, defgenResSettings().entry_pattern, rec.transfer()), std::nullopt);
+  ASSERT_EQ(walk(src, dst, defgenResSettings().entry_pattern, rec.convert()), std::nullopt);
   EXPECT_EQ(sources(rec), (std::vector<std::string>{"days/b.xlsx", "item1.xlsx"}));
   EXPECT_FALSE(fs::exists(dst + "7days"));
 }
@@ -81,7 +81,7 @@ TEST_F(WalkTest, FirstErrorEndsTheWalk) {
   for (const char* f : {"a.xlsx", "b.xlsx", "c.xlsx"}) touch(f);
   Recorder rec;
   rec.fail_on = "b.xlsx";
-  EXPECT_EQ(walk(src, dst, "*", rec.transfer()), "failed " + src + "b.xlsx");
+  EXPECT_EQ(walk(src, dst, "*", rec.convert()), "failed " + src + "b.xlsx");
   EXPECT_EQ(sources(rec), (std::vector<std::string>{"a.xlsx", "b.xlsx"}));
 }
 
@@ -89,7 +89,7 @@ TEST_F(WalkTest, ErrorInSubdirectoryStopsEveryLevel) {
   for (const char* f : {"m/a.xlsx", "m/b.xlsx", "z.xlsx"}) touch(f);
   Recorder rec;
   rec.fail_on = "m/a.xlsx";
-  EXPECT_TRUE(walk(src, dst, "*", rec.transfer()).has_value());
+  EXPECT_TRUE(walk(src, dst, "*", rec.convert()).has_value());
   EXPECT_EQ(sources(rec), (std::vector<std::string>{"m/a.xlsx"}));
 }
 
@@ -97,7 +97,7 @@ TEST_F(WalkTest, MirrorDirectoryFailureNamesThePath) {
   touch("maps/zone.xlsx");
   fs::remove_all(dst);  // the output directory itself is missing
   Recorder rec;
-  Error e = walk(src, dst, "*", rec.transfer());
+  Error e = walk(src, dst, "*", rec.convert());
   ASSERT_TRUE(e.has_value());
   EXPECT_EQ(*e, "mkdir " + dst + "maps: no such file or directory " + dst + "maps");
 }
@@ -106,7 +106,7 @@ TEST_F(WalkTest, LinkBackUpTheTreeIsNotFollowedForever) {
   touch("maps/zone.xlsx");
   ASSERT_EQ(symlink("..", (src + "maps/up").c_str()), 0);
   Recorder rec;
-  ASSERT_EQ(walk(src, dst, "*", rec.transfer()), std::nullopt);
+  ASSERT_EQ(walk(src, dst, "*", rec.convert()), std::nullopt);
   EXPECT_EQ(sources(rec), (std::vector<std::string>{"maps/zone.xlsx"}));
 }
 
@@ -115,7 +115,7 @@ TEST_F(WalkTest, UnreadableDirectoryContributesNothing) {
   touch("locked/a.xlsx");
   chmod((src + "locked").c_str(), 0);
   Recorder rec;
-  EXPECT_EQ(walk(src, dst, "*", rec.transfer()), std::nullopt);
+  EXPECT_EQ(walk(src, dst, "*", rec.convert()), std::nullopt);
   chmod((src + "locked").c_str(), 0755);
   EXPECT_TRUE(rec.calls.empty());
 }

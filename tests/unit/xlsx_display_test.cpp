@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/support/raw_xlsx.h"
+#include "xlsx/number_format.h"
 
 namespace defgen {
 namespace {
@@ -162,6 +163,31 @@ TEST(XlsxDisplayText, NonNumberUnderNumericFormat) {
       {"<c r=\"A1\" s=\"1\"><f>A2</f></c>", 1, ""},  // nothing stored: empty under every format
   };
   for (const Case& c : cases) EXPECT_EQ(displayText(c.cell, c.id), c.text) << c.cell;
+}
+
+// The error text quotes the value as Go's strconv.Quote does: valid UTF-8 as
+// it is, every byte of an invalid sequence as \xNN.
+TEST(XlsxDisplayText, ConversionErrorQuotesLikeGo) {
+  struct Case {
+    const char* stored;
+    const char* quoted;
+  } cases[] = {
+      {"中a\x7f", "\"中a\\x7f\""},
+      {"\xc3\xa9", "\"\xc3\xa9\""},                      // é, two bytes
+      {"\xf0\x9f\x98\x80", "\"\xf0\x9f\x98\x80\""},          // U+1F600, four bytes
+      {"\xf5\x80\x80", "\"\\xf5\\x80\\x80\""},              // 0xF5 starts no sequence
+      {"\xff", "\"\\xff\""},
+      {"\xc0\x80", "\"\\xc0\\x80\""},                      // overlong
+      {"\xe0\x80\x80", "\"\\xe0\\x80\\x80\""},              // overlong
+      {"\xed\xa0\x80", "\"\\xed\\xa0\\x80\""},              // surrogate
+      {"\xf4\x90\x80\x80", "\"\\xf4\\x90\\x80\\x80\""},      // beyond U+10FFFF
+      {"\xe4\xb8", "\"\\xe4\\xb8\""},                      // cut short
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(xlsx::numberConversionError(c.stored, false),
+              std::string("strconv.ParseFloat: parsing ") + c.quoted + ": invalid syntax")
+        << c.stored;
+  }
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include "base/platform.h"
 #include "emit/common/common_file.h"
 #include "emit/table/run_checks.h"
-#include "emit/table/transfer.h"
+#include "emit/table/convert.h"
 #include "tool/walk/walk.h"
 
 namespace defgen {
@@ -34,15 +34,15 @@ std::string inputDirectory(const char* argument) {
   return dir;
 }
 
-Error runGeneration(RunContext& ctx, const std::string& dir) {
+Error runGeneration(RunContext& run, const std::string& dir) {
   if (Error e = platform::makeDirectory(dir + "def")) return e;
   const std::string dst = dir + "def/";
-  common::genRegexpAndLoad1(ctx.buf_int);
-  auto transfer = [&ctx](const std::string& sf, const std::string& df) { return table::transfer(ctx, sf, df); };
-  if (Error e = walk::walk(dir, dst, ctx.settings.entry_pattern, transfer)) return e;
+  common::writeCommonHead(run.common_file);
+  auto convert = [&run](const std::string& sf, const std::string& df) { return table::convertWorkbook(run, sf, df); };
+  if (Error e = walk::walk(dir, dst, run.settings.entry_pattern, convert)) return e;
   // Referer columns may name tables of workbooks converted after them.
-  if (Error e = table::checkRunReferences(ctx)) return e;
-  return common::genRegexpAndLoad2(ctx.buf_int, dst + "common.go");
+  if (Error e = table::checkRunReferences(run)) return e;
+  return common::finishCommonFile(run.common_file, dst + "common.go");
 }
 
 std::string finalLine(const Error& outcome) {
@@ -56,8 +56,8 @@ int runProgram(int argc, char** argv, const BuildSettings& settings) {
   platform::holdTermination();
   platform::enableConsoleColour();
 
-  RunContext ctx(settings);
-  Error outcome = runGeneration(ctx, inputDirectory(argc > 1 ? argv[1] : nullptr));
+  RunContext run(settings);
+  Error outcome = runGeneration(run, inputDirectory(argc > 1 ? argv[1] : nullptr));
   std::string line = finalLine(outcome);
   std::fwrite(line.data(), 1, line.size(), stdout);
   std::fflush(stdout);

@@ -16,7 +16,7 @@ namespace defgen {
 std::string inputDirectory(const char* argument);
 
 // One whole run over `dir`; the result is the run's first error.
-Error runGeneration(RunContext& ctx, const std::string& dir);
+Error runGeneration(RunContext& run, const std::string& dir);
 
 // The final line for a run's outcome, colour sequences included.
 std::string finalLine(const Error& outcome);

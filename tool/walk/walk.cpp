@@ -24,7 +24,7 @@ std::string tableFileName(std::string name) {
 
 struct Walker {
   const std::string& pattern;
-  const Transfer& transfer;
+  const ConvertWorkbook& convert;
   // Directories on the current descent path, so that a link back up the tree
   // is not entered again.
   std::set<std::string> active;
@@ -49,7 +49,7 @@ struct Walker {
       std::string_view ext = extensionOf(name);
       if (!ext.empty() || name == "def") {
         if (ext == ".xlsx" && name.rfind("~$", 0) != 0) {
-          if (Error e = transfer(src + name, dst + tableFileName(name))) return e;
+          if (Error e = convert(src + name, dst + tableFileName(name))) return e;
         }
         continue;
       }
@@ -65,8 +65,8 @@ struct Walker {
 }  // namespace
 
 Error walk(const std::string& src, const std::string& dst, const std::string& entry_pattern,
-           const Transfer& transfer) {
-  Walker walker{entry_pattern, transfer, {}};
+           const ConvertWorkbook& convert) {
+  Walker walker{entry_pattern, convert, {}};
   return walker.visit(src, dst);
 }
 

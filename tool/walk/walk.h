@@ -10,10 +10,10 @@
 namespace defgen::walk {
 
 // Converts the workbook `sf` into the table file `df`.
-using Transfer = std::function<Error(const std::string& sf, const std::string& df)>;
+using ConvertWorkbook = std::function<Error(const std::string& sf, const std::string& df)>;
 
 // `src` and `dst` end with a separator. The first error ends the walk.
 Error walk(const std::string& src, const std::string& dst, const std::string& entry_pattern,
-           const Transfer& transfer);
+           const ConvertWorkbook& convert);
 
 }  // namespace defgen::walk

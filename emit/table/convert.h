@@ -1,0 +1,14 @@
+#pragma once
+// The conversion of one workbook: read it, run the header pass, write its
+// table file and register the table in the common file.
+#include <string>
+
+#include "base/error.h"
+#include "emit/run_context.h"
+
+namespace defgen::table {
+
+// `sf` is the workbook path, `df` the table file to write.
+Error convertWorkbook(RunContext& run, const std::string& sf, const std::string& df);
+
+}  // namespace defgen::table

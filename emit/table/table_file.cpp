@@ -1,0 +1,36 @@
+#include "emit/table/table_file.h"
+
+#include "emit/table/accessors.h"
+#include "emit/table/data_literal.h"
+#include "emit/table/declarations.h"
+#include "emit/table/loader.h"
+
+namespace defgen::table {
+
+Error writeTableFile(const TableFileInput& in, std::string& out) {
+  const WorkbookSchema& schema = in.schema;
+  const SheetSchema& main = schema.main();
+  const std::string& N = schema.tableName();
+  const std::string rebuild_calls = filterRebuildCalls(main);
+
+  writeHeader(out, in.settings.xlsx_import, schema.main_sheet_json);
+  for (const SheetSchema& sheet : schema.sheets) {
+    if (sheet.notes) continue;
+    writeSheetDeclarations(out, sheet);
+    // Only the main sheet has a record collection and a lock for filter
+    // functions to read; filter marks of referenced sheets stay unused.
+    if (&sheet == &main) writeFilterIndexes(out, main);
+  }
+  // A table with json columns but no filter gets the init function too, so
+  // that its json fields are decoded at start-up.
+  if (!rebuild_calls.empty() || schema.main_sheet_json) writeInitFunction(out, N, rebuild_calls);
+  if (schema.hasUnique()) writePrimaryKeyLookup(out, N);
+  writeConstBlocks(out, schema.const_blocks);
+  writeVersionFunctions(out, N);
+  writeTableGetter(out, N, schema.hasUnique());
+  writeFieldGetters(out, schema);
+  writeLoader(out, schema, in.file_name, rebuild_calls, in.settings.loader);
+  return writeDataLiteral(out, in.sf, in.workbook, schema);
+}
+
+}  // namespace defgen::table

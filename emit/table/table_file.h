@@ -1,0 +1,26 @@
+#pragma once
+// The whole text of one table file, written section by section in file
+// order from the workbook's schema and its data rows.
+#include <string>
+#include <string_view>
+
+#include "base/error.h"
+#include "emit/run_context.h"
+#include "schema/schema.h"
+#include "xlsx/workbook.h"
+
+namespace defgen::table {
+
+struct TableFileInput {
+  const std::string& sf;  // the workbook path, for messages
+  std::string_view file_name;  // the workbook's file name <B>
+  const xlsx::Workbook& workbook;
+  const WorkbookSchema& schema;
+  const BuildSettings& settings;
+};
+
+// Appends the table file's text to `out`. Fails with the message of the
+// first data value that does not convert.
+Error writeTableFile(const TableFileInput& in, std::string& out);
+
+}  // namespace defgen::table

@@ -1,0 +1,325 @@
+package def
+
+import (
+	"encoding/json"
+	"fmt"
+	"os"
+	"strconv"
+	"strings"
+	"sync"
+
+	"github.com/tealeg/xlsx"
+	"reflect"
+	"os/exec"
+	"path/filepath"
+)
+
+type ItemVersion struct {
+	md5 string //配置表md5数据
+}
+
+type ItemClass struct {
+	ItemVersion
+}
+
+var Iteminstance *ItemClass
+
+func ItemInstance() *ItemClass {
+	if Iteminstance == nil {
+		Iteminstance = &ItemClass{}
+	}
+	return Iteminstance
+}
+
+type Item struct {
+	Id int32 //编号
+	Name string //名称
+	Kind int32 //weapon = 1  armor_set = 2 // body
+	Reward *Reward //奖励
+	Rewards Rewards_Json //奖励列表
+	MemoText string //备注
+	Owner *Owner //
+}
+
+type Rewards_Json struct {
+	source string
+	item   []*Reward
+}
+
+type Extra_Json struct {
+	source string
+	item   []*Extra
+}
+type Extra struct{}
+
+type RewardVersion struct {
+	md5 string //配置表md5数据
+}
+
+type RewardClass struct {
+	RewardVersion
+}
+
+var Rewardinstance *RewardClass
+
+func RewardInstance() *RewardClass {
+	if Rewardinstance == nil {
+		Rewardinstance = &RewardClass{}
+	}
+	return Rewardinstance
+}
+
+type Reward struct {
+	Id int32 //编号
+	Kind int32 //weapon = 9
+	Count int32 //数量
+	Weight float32 //
+	Buff  Buff_Json //增益
+	State int32 //filter idle = 0 busy = 1<<2 // 忙碌
+}
+
+type Buff_Json struct {
+	source string
+}
+
+func init() {
+Item_hot()
+}
+
+func GetItemByPk(id int32) (itm *Item, ok bool) {
+	mtxItem.RLock()
+	itm, ok = cnfItem[id]
+	mtxItem.RUnlock()
+	return
+}
+
+const (
+	Kind_Weapon = 1
+	Kind_ArmorSet = 2 // body
+)
+
+const (
+	State_Idle = 0
+	State_Busy = 1<<2 // 忙碌
+)
+
+func SetItemVersion(md5 string) string {
+	ItemInstance().md5 = md5
+	return ``
+	}
+func GetItemVersion(md5 string) string {
+	return ItemInstance().md5
+}
+func GetItem() map[int32]*Item{
+	mtxItem.RLock()
+	cnf := cnfItem
+	mtxItem.RUnlock()
+	return cnf
+}
+
+func (this *Item) getName() string {
+	return this.Name 
+}
+
+func (this *Item) getKind() int32 {
+	return this.Kind 
+}
+
+func (this *Item) getReward() *Reward {
+	return this.Reward 
+}
+
+func (this *Item) getRewards() Rewards_Json {
+	return this.Rewards 
+}
+
+func (this *Item) getMemoText() string {
+	return this.MemoText 
+}
+
+func (this *Item) getOwner() *Owner {
+	return this.Owner 
+}
+
+func (this *Reward) getKind() int32 {
+	return this.Kind 
+}
+
+func (this *Reward) getCount() int32 {
+	return this.Count 
+}
+
+func (this *Reward) getWeight() float32 {
+	return this.Weight 
+}
+
+func (this *Reward) getBuff()  Buff_Json {
+	return this.Buff 
+}
+
+func (this *Reward) getState() int32 {
+	return this.State 
+}
+
+func LoadItem(file string) (msg string) {
+	var clen = []int32{8, 0, 6}
+	sf := `item.xlsx`
+	fi, _ := exec.LookPath(os.Args[0])
+	pa, _ := filepath.Abs(fi)
+	rst := filepath.Dir(pa)
+	sf = rst + "/" + filepath.Base(sf)
+    if file != "" {
+        sf = file
+    } else if _, err := os.Lstat(sf); os.IsNotExist(err) {
+        alt := "xlsx/" + filepath.Base(sf)
+        if _, err := os.Lstat(alt); err == nil {
+            sf = alt
+        }
+    }
+    defer func() {
+        if r := recover(); r != nil {
+            msg = fmt.Sprintf(`配置文件读取异常，在文件%s，异常信息：%v`, sf, r)
+        }
+    }()
+    f, err := xlsx.OpenFile(sf)
+    if err != nil {
+        return err.Error()
+    }
+    if len(f.Sheets) == 0 || len(f.Sheets[0].Rows) < 5 {
+        return sf + " 没有配置内容"
+    }
+    rlen := make([]int32, len(f.Sheets))
+    for i, sheet := range f.Sheets {
+        rlen[i] = int32(len(sheet.Rows))
+    }
+    var val string
+    var ok bool
+    var r64 int32
+    var f64 float64
+    _, _, _ = ok, r64, f64
+    var shref = []int64{0, 0, 0, 2, 0, 0, 0, 0}
+	_ = shref
+	cnf := make(map[int32]*Item)
+	for rdx, row := range f.Sheets[0].Rows[4:] {
+		if int32(len(row.Cells)) == 0 || strings.Replace(row.Cells[0].String(), " \t\r\n", ``, -1) == `` {
+			continue
+		}
+		if int32(len(row.Cells)) != clen[0] {
+			return fmt.Sprintf(`列数错误，在文件%s的第%d行，期望列数："%d"，实际列数："%d"`, sf, rdx+5, clen[0], len(row.Cells))
+		}
+		itm := &Item{}
+		val = strings.Replace(row.Cells[0].String(), " \t\r\n", ``, -1)
+		itm.Id, err = getInt(val)
+		if err != nil {
+			return fmt.Sprintf(`int解析失败，在文件%s的第%d行第%d列，值为：%s`, sf, rdx+5, 0+1, val)
+		}
+		val = strings.Replace(row.Cells[1].String(), " \t\r\n", ``, -1)
+		itm.Name = val
+		val = strings.Replace(row.Cells[2].String(), " \t\r\n", ``, -1)
+		itm.Kind, err = getInt(val)
+		if err != nil && val != `` {
+			return fmt.Sprintf(`int解析失败，在文件%s的第%d行第%d列，值为：%s`, sf, rdx+5, 2+1, val)
+		}
+		val = strings.Replace(row.Cells[3].String(), " \t\r\n", ``, -1)
+		if val == `-` {
+			itm.Reward = nil
+		} else {
+			itm2 := &Reward{}
+			i64, err := strconv.ParseInt(val, 10, 32)
+			r64 = int32(i64)
+			if err != nil || shref[3] >= int64(len(rlen)) || r64 < 5 || r64 > rlen[shref[3]] {
+				return fmt.Sprintf(`无法解析sheet引用或引用错误，在文件%s的第%d行第%d列，值为："%s"`, sf, rdx+5, 3+1, val)
+			}
+			r64 -= 1
+			if int32(len(f.Sheets[shref[3]].Rows[r64].Cells)) < clen[shref[3]] {
+				return fmt.Sprintf(`应用表列数不匹配，在文件%s第%d张表第%d行`, sf, 3, r64+1)
+			}
+			val = strings.Replace(f.Sheets[shref[3]].Rows[r64].Cells[0].String(), " \t\r\n", ``, -1)
+			itm2.Id, err = getInt(val)
+			if err != nil && val != `` {
+				return fmt.Sprintf(`int解析失败，在文件%s的第%d张表第%d行第%d列，值为：%s`, sf, 3, r64+1, 0+1, val)
+			}
+			val = strings.Replace(f.Sheets[shref[3]].Rows[r64].Cells[1].String(), " \t\r\n", ``, -1)
+			itm2.Kind, err = getInt(val)
+			if err != nil && val != `` {
+				return fmt.Sprintf(`int解析失败，在文件%s的第%d张表第%d行第%d列，值为：%s`, sf, 3, r64+1, 1+1, val)
+			}
+			val = strings.Replace(f.Sheets[shref[3]].Rows[r64].Cells[2].String(), " \t\r\n", ``, -1)
+			itm2.Count, err = getInt(val)
+			if err != nil && val != `` {
+				return fmt.Sprintf(`int解析失败，在文件%s的第%d张表第%d行第%d列，值为：%s`, sf, 3, r64+1, 2+1, val)
+			}
+			val = strings.Replace(f.Sheets[shref[3]].Rows[r64].Cells[3].String(), " \t\r\n", ``, -1)
+			f64, err = strconv.ParseFloat(val, 32)
+			if err != nil && val != `` {
+				return fmt.Sprintf(`float解析失败，在文件%s的第%d张表第%d行第%d列，值为：%s`, sf, 3, r64+1, 3+1, val)
+			}
+			itm2.Weight = float32(f64)
+			val = strings.Replace(f.Sheets[shref[3]].Rows[r64].Cells[4].String(), " \t\r\n", ``, -1)
+			itm2.Buff.source = val
+			val = strings.Replace(f.Sheets[shref[3]].Rows[r64].Cells[5].String(), " \t\r\n", ``, -1)
+			itm2.State, err = getInt(val)
+			if err != nil && val != `` {
+				return fmt.Sprintf(`int解析失败，在文件%s的第%d张表第%d行第%d列，值为：%s`, sf, 3, r64+1, 5+1, val)
+			}
+			itm.Reward = itm2
+		}
+		val = strings.Replace(row.Cells[4].String(), " \t\r\n", ``, -1)
+		itm.Rewards.source = val
+		if lst := make([]*Reward, 0); json.Unmarshal([]byte(val), &lst) == nil {
+			itm.Rewards.item = lst
+		}
+		val = strings.Replace(row.Cells[5].String(), " \t\r\n", ``, -1)
+		val = strings.Replace(row.Cells[6].String(), " \t\r\n", ``, -1)
+		itm.MemoText = val
+		val = strings.Replace(row.Cells[7].String(), " \t\r\n", ``, -1)
+		{
+			i64, err := strconv.ParseInt(val, 10, 32)
+			if err != nil {
+				return fmt.Sprintf(`无法解析referer引用，在文件%s的第%d行第%d列，值为："%s"`, sf, rdx+5, 7+1, val)
+			}
+			r64 = int32(i64)
+		}
+		mtxOwner.RLock()
+		itm.Owner, ok = cnfOwner[r64]
+		mtxOwner.RUnlock()
+		if !ok {
+			return fmt.Sprintf(`referer引用了不存在的主键，在文件%s的第%d行第%d列，值为：%s`, sf, rdx+5, 7+1, val)
+		}
+		cnf[itm.Id] = itm
+	}
+	mtxItem.Lock()
+	cnfItem = cnf
+	mtxItem.Unlock()
+	return ``
+}
+
+var _ = strconv.ErrRange
+var mtxItem = new(sync.RWMutex)
+var Item_rows = []*Item{
+}
+var cnfItem = func() map[int32]*Item {
+	m := make(map[int32]*Item, len(Item_rows))
+	for _, v := range Item_rows {
+		m[v.Id] = v
+	}
+	return m
+}()
+
+	func Item_hot() {
+		for _, val := range cnfItem	{
+			v := reflect.ValueOf(*val)
+			t := reflect.TypeOf(*val)
+			fmt.Printf("%s",t.Name())
+			for k := 0; k < v.NumField(); k++ {
+				if strings.Contains(v.Field(k).Type().String(), "_Json") {
+if t.Field(k).Name == "Rewards"	 {
+ rewards_json := make([]*Reward, 0)
+			if err := json.Unmarshal([]byte(val.Rewards.source), &rewards_json); err == nil {
+						val.Rewards.item = rewards_json
+			continue
+					}
+			}}
+			}
+		}
+	}
