@@ -1,6 +1,8 @@
 #pragma once
 // The few operating-system services the generator needs, behind one small
 // layer so that the rest of the code stays free of platform conditionals.
+// Texts and paths are UTF-8 throughout.
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,6 +10,10 @@
 #include "base/error.h"
 
 namespace defgen::platform {
+
+// The program's arguments, argv[0] first. On Windows they come from the
+// wide command line, so that names outside the console's code page survive.
+std::vector<std::string> commandLine(int argc, char** argv);
 
 // Creates a directory with permission bits 0777. An existing entry counts as
 // success. Failure text: "mkdir <path>: <reason>".
@@ -23,6 +29,9 @@ std::vector<std::string> listDirectory(const std::string& dir);
 // An identity of the directory that is stable across the different paths
 // that lead to it (device and inode); empty when it cannot be queried.
 std::string directoryIdentity(const std::string& path);
+
+// std::fopen for a UTF-8 path; errno tells why it failed.
+std::FILE* openFile(const std::string& path, const char* mode);
 
 // Writes `data` to `path` in one piece, creating the file with permission
 // bits 0777 or replacing its content. Failure text: "open <path>: <reason>"
@@ -40,8 +49,14 @@ void holdTermination();
 // Waits until the termination signal arrives.
 void waitForTermination();
 
-// Lets the console show ECMA-48 colour sequences as colour (Windows);
-// elsewhere the sequences pass through as they are.
-void enableConsoleColour();
+// Prepares standard output for the final line. On a Windows console: UTF-8
+// output and ECMA-48 colour sequences shown as colour, both put back as they
+// were when the process ends.
+void prepareConsole();
+
+// Writes `text` to standard output at once. On a console it shows as text
+// (colour sequences as colour on Windows); elsewhere the bytes pass through
+// as they are, "\n" included.
+void writeOutput(std::string_view text);
 
 }  // namespace defgen::platform

@@ -11,6 +11,8 @@
 
 namespace defgen::platform {
 
+std::vector<std::string> commandLine(int argc, char** argv) { return std::vector<std::string>(argv, argv + argc); }
+
 Error makeDirectory(const std::string& path) {
   if (::mkdir(path.c_str(), 0777) == 0 || errno == EEXIST) return std::nullopt;
   return "mkdir " + path + ": " + reasonText(errno);
@@ -39,6 +41,8 @@ std::string directoryIdentity(const std::string& path) {
   if (::stat(path.c_str(), &st) != 0) return {};
   return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
 }
+
+std::FILE* openFile(const std::string& path, const char* mode) { return std::fopen(path.c_str(), mode); }
 
 Error writeFile(const std::string& path, std::string_view data) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0777);
@@ -73,7 +77,12 @@ void waitForTermination() {
   }
 }
 
-void enableConsoleColour() {}
+void prepareConsole() {}
+
+void writeOutput(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
 
 }  // namespace defgen::platform
 #endif

@@ -1,45 +1,100 @@
 #ifdef _WIN32
+// Windows: paths are UTF-8 inside the program and UTF-16 at every call into
+// the system, so that folders and workbooks with any name (Chinese ones, for
+// a start) open whatever the console's code page. errno-based failure texts
+// keep the wording of the C runtime, which matches the Linux programs'.
 #include <windows.h>
-#include <direct.h>
 #include <fcntl.h>
 #include <io.h>
+#include <shellapi.h>
 #include <sys/stat.h>
 
-#include <atomic>
 #include <cerrno>
 #include <csignal>
-#include <filesystem>
+#include <cstdio>
+#include <cstdlib>
 
 #include "base/platform.h"
+#include "base/windows_text.h"
 
 namespace defgen::platform {
 
+std::wstring wideText(std::string_view utf8) {
+  if (utf8.empty()) return {};
+  int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0);
+  std::wstring out(size_t(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), out.data(), n);
+  return out;
+}
+
+std::string utf8Text(std::wstring_view wide) {
+  if (wide.empty()) return {};
+  int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), nullptr, 0, nullptr, nullptr);
+  std::string out(size_t(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), out.data(), n, nullptr, nullptr);
+  return out;
+}
+
+std::vector<std::string> commandLine(int argc, char** argv) {
+  // The narrow argv is in the ANSI code page, which loses every character
+  // outside it; the wide command line has them all.
+  int count = 0;
+  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (wide == nullptr) return std::vector<std::string>(argv, argv + argc);
+  std::vector<std::string> args;
+  for (int i = 0; i < count; ++i) args.push_back(utf8Text(wide[i]));
+  LocalFree(wide);
+  return args;
+}
+
 Error makeDirectory(const std::string& path) {
-  if (::_mkdir(path.c_str()) == 0 || errno == EEXIST) return std::nullopt;
+  if (::_wmkdir(wideText(path).c_str()) == 0 || errno == EEXIST) return std::nullopt;
   return "mkdir " + path + ": " + reasonText(errno);
 }
 
 bool isDirectory(const std::string& path) {
-  struct _stat64 st;
-  return ::_stat64(path.c_str(), &st) == 0 && (st.st_mode & _S_IFDIR);
+  DWORD attributes = GetFileAttributesW(wideText(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 std::vector<std::string> listDirectory(const std::string& dir) {
   std::vector<std::string> names;
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-    names.push_back(it->path().filename().string());
+  std::string pattern = dir;
+  if (!pattern.empty() && pattern.back() != '/' && pattern.back() != '\\') pattern += '/';
+  pattern += '*';
+  WIN32_FIND_DATAW entry;
+  HANDLE find = FindFirstFileExW(wideText(pattern).c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch,
+                                 nullptr, FIND_FIRST_EX_LARGE_FETCH);
+  if (find == INVALID_HANDLE_VALUE) return names;
+  do {
+    std::wstring_view name = entry.cFileName;
+    if (name == L"." || name == L"..") continue;
+    names.push_back(utf8Text(name));
+  } while (FindNextFileW(find, &entry));
+  FindClose(find);
   return names;
 }
 
 std::string directoryIdentity(const std::string& path) {
-  std::error_code ec;
-  auto canonical = std::filesystem::canonical(path, ec);
-  return ec ? std::string() : canonical.string();
+  // Volume serial number and file index, the inode of NTFS; links and
+  // junctions are followed like the directory queries follow them.
+  HANDLE h = CreateFileW(wideText(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return {};
+  BY_HANDLE_FILE_INFORMATION info;
+  bool ok = GetFileInformationByHandle(h, &info);
+  CloseHandle(h);
+  if (!ok) return {};
+  return std::to_string(info.dwVolumeSerialNumber) + ":" +
+         std::to_string((uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow);
+}
+
+std::FILE* openFile(const std::string& path, const char* mode) {
+  return ::_wfopen(wideText(path).c_str(), wideText(mode).c_str());
 }
 
 Error writeFile(const std::string& path, std::string_view data) {
-  int fd = ::_open(path.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, _S_IREAD | _S_IWRITE);
+  int fd = ::_wopen(wideText(path).c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, _S_IREAD | _S_IWRITE);
   if (fd < 0) return "open " + path + ": " + reasonText(errno);
   while (!data.empty()) {
     int n = ::_write(fd, data.data(), unsigned(data.size() > 1u << 30 ? 1u << 30 : data.size()));
@@ -55,28 +110,71 @@ Error writeFile(const std::string& path, std::string_view data) {
 }
 
 namespace {
-std::atomic<bool> terminated{false};
+
+// Windows has no kill(): the termination signal reaches the process only
+// through raise() inside it. Interrupts and closing the console keep their
+// default effect, ending the process.
 HANDLE terminationEvent = nullptr;
-void onTerminate(int) {
-  terminated = true;
-  if (terminationEvent) SetEvent(terminationEvent);
+void onTerminate(int) { SetEvent(terminationEvent); }
+
+// The console's settings before the run; the console belongs to the shell
+// that started the program too, so they are put back when the process ends.
+struct ConsoleState {
+  HANDLE out = INVALID_HANDLE_VALUE;
+  UINT code_page = 0;
+  DWORD mode = 0;
+  bool mode_changed = false;
+};
+ConsoleState console;
+
+void restoreConsole() {
+  if (console.code_page != 0) SetConsoleOutputCP(console.code_page);
+  if (console.mode_changed) SetConsoleMode(console.out, console.mode);
 }
+
+BOOL WINAPI onConsoleEvent(DWORD) {
+  restoreConsole();
+  return FALSE;  // the next handler, the default one, ends the process
+}
+
 }  // namespace
 
 void holdTermination() {
-  terminationEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  terminationEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   std::signal(SIGTERM, onTerminate);
 }
 
-void waitForTermination() {
-  while (!terminated) WaitForSingleObject(terminationEvent, INFINITE);
+void waitForTermination() { WaitForSingleObject(terminationEvent, INFINITE); }
+
+void prepareConsole() {
+  console.out = GetStdHandle(STD_OUTPUT_HANDLE);
+  DWORD mode = 0;
+  if (console.out == INVALID_HANDLE_VALUE || !GetConsoleMode(console.out, &mode)) return;
+  // On a console: UTF-8 text, and colour sequences shown as colour.
+  UINT code_page = GetConsoleOutputCP();
+  if (code_page != CP_UTF8 && SetConsoleOutputCP(CP_UTF8)) console.code_page = code_page;
+  if (!(mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) &&
+      SetConsoleMode(console.out, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING)) {
+    console.mode = mode;
+    console.mode_changed = true;
+  }
+  std::atexit(restoreConsole);
+  SetConsoleCtrlHandler(onConsoleEvent, TRUE);
 }
 
-void enableConsoleColour() {
+void writeOutput(std::string_view text) {
+  // Past the C runtime, whose text mode would turn "\n" into "\r\n" and
+  // whose console output may recode the bytes.
   HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
-  DWORD mode = 0;
-  if (out != INVALID_HANDLE_VALUE && GetConsoleMode(out, &mode))
-    SetConsoleMode(out, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+  if (out == INVALID_HANDLE_VALUE || out == nullptr) return;
+  DWORD mode = 0, written = 0;
+  if (GetConsoleMode(out, &mode)) {
+    std::wstring wide = wideText(text);
+    WriteConsoleW(out, wide.data(), DWORD(wide.size()), &written, nullptr);
+    return;
+  }
+  while (!text.empty() && WriteFile(out, text.data(), DWORD(text.size()), &written, nullptr) && written > 0)
+    text.remove_prefix(written);
 }
 
 }  // namespace defgen::platform

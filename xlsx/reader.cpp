@@ -21,7 +21,7 @@ namespace {
 constexpr size_t kFileCap = kTotalInflateCap;
 
 Error readFile(const std::string& path, std::string& out) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::FILE* file = platform::openFile(path, "rb");
   if (file == nullptr) return "cannot open workbook: " + platform::reasonText(errno);
   char chunk[1 << 16];
   Error failure;

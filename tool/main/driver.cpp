@@ -1,7 +1,5 @@
 #include "tool/main/driver.h"
 
-#include <cstdio>
-
 #include "base/platform.h"
 #include "emit/common/common_file.h"
 #include "emit/table/run_checks.h"
@@ -54,13 +52,12 @@ int runProgram(int argc, char** argv, const BuildSettings& settings) {
   // Held before anything is printed, so that a termination signal sent as
   // soon as the final line shows is never lost.
   platform::holdTermination();
-  platform::enableConsoleColour();
+  platform::prepareConsole();
 
+  const std::vector<std::string> args = platform::commandLine(argc, argv);
   RunContext run(settings);
-  Error outcome = runGeneration(run, inputDirectory(argc > 1 ? argv[1] : nullptr));
-  std::string line = finalLine(outcome);
-  std::fwrite(line.data(), 1, line.size(), stdout);
-  std::fflush(stdout);
+  Error outcome = runGeneration(run, inputDirectory(args.size() > 1 ? args[1].c_str() : nullptr));
+  platform::writeOutput(finalLine(outcome));
 
   platform::waitForTermination();
   return 0;
