@@ -1,0 +1,180 @@
+#!/usr/bin/env bash
+# The Windows programs under wine against the Linux programs: on every
+# workbook set of make_fixtures, on the examples in a folder with a Chinese
+# name and blanks, and on the error cases (a bad value, a bad column type, a
+# missing directory, a file that is no workbook), both programs must write
+# byte-identical def trees and final lines. Exits 77 (skipped) with a line
+# that says why when wine is missing or cannot run here.
+#
+# usage: compare.sh DEFGEN DEFGEN_RES MAKE_FIXTURES WINDOWS_BUILD_DIR
+#   WINDOWS_BUILD_DIR is where scripts/cross-build works (build/windows):
+#   the programs are in programs/, the wine prefix is kept in wine-prefix/.
+set -u
+defgen=$1 defgen_res=$2 make_fixtures=$3
+windows=$(mkdir -p "$4" && cd "$4" && pwd)
+examples=$(cd "$(dirname "$0")/../../examples/tables" && pwd)
+
+skip() {
+  echo "wine comparison skipped: $*"
+  exit 77
+}
+
+wine=
+for candidate in "${WINE:-}" "$(command -v wine64)" /usr/lib/wine/wine64 "$(command -v wine)"; do
+  if [ -n "$candidate" ] && [ -x "$candidate" ]; then
+    wine=$candidate
+    break
+  fi
+done
+[ -n "$wine" ] || skip "wine is not installed (scripts/setup installs wine64)"
+wineserver=$(dirname "$wine")/wineserver
+[ -x "$wineserver" ] || wineserver=$(command -v wineserver || true)
+for exe in defgen.exe defgen-res.exe; do
+  [ -f "$windows/programs/$exe" ] || skip "$windows/programs/$exe is missing (scripts/cross-build makes it)"
+done
+
+# A console program needs no display; a prefix of its own keeps the user's
+# wine set-up (and root's, which wine refuses to share) out of it.
+export WINEPREFIX=$windows/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export LC_ALL=C.UTF-8  # wine passes arguments and file names on in the locale's encoding
+export HOME=${HOME:-$windows}
+unset DISPLAY WAYLAND_DISPLAY
+
+work=$(mktemp -d)
+pid=
+cleanup() {
+  [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
+  [ -n "$wineserver" ] && "$wineserver" -k 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+if [ ! -f "$WINEPREFIX/.ready" ]; then
+  rm -rf "$WINEPREFIX"
+  timeout 600 "$wine" wineboot -i >"$work/wineboot.log" 2>&1
+fi
+probe=$(timeout 300 "$wine" cmd.exe /c echo wine-runs 2>"$work/probe.err" | tr -d '\r')
+[ "$probe" = wine-runs ] || skip "wine cannot run programs here: $(head -c 300 "$work/probe.err" | tr '\n' ' ')"
+touch "$WINEPREFIX/.ready"
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# Runs a program with its output in $1, waits for the final line, then ends
+# the waiting program (a Unix signal ends a program under wine at once).
+run_to_final_line() {
+  local out=$1
+  shift
+  "$@" >"$out" 2>"$out.err" &
+  pid=$!
+  for _ in $(seq 1 1200); do
+    grep -q $'\x1b\\[0m' "$out" && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill -TERM "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  pid=
+}
+
+# compare NAME LINUX_PROGRAM EXE ARGUMENT: runs both programs from
+# $work/linux and $work/windows, which hold the same input, and compares
+# the final lines and the whole trees.
+compare() {
+  local name=$1 linux_prog=$2 exe=$3 arg=$4
+  (cd "$work/linux" && run_to_final_line "$work/linux.out" "$linux_prog" "$arg")
+  (cd "$work/windows" && run_to_final_line "$work/windows.out" "$wine" "$windows/programs/$exe" "$arg")
+  if ! grep -q $'\x1b\\[0m' "$work/linux.out"; then
+    fail "$name: no final line from $(basename "$linux_prog")"
+  elif ! cmp -s "$work/linux.out" "$work/windows.out"; then
+    fail "$name: final lines differ"
+    echo "  linux:   $(cat -v "$work/linux.out")"
+    echo "  windows: $(cat -v "$work/windows.out") $(head -c 300 "$work/windows.out.err")"
+  elif ! diff -r "$work/linux" "$work/windows" >"$work/tree.diff"; then
+    fail "$name: def trees differ"
+    head -20 "$work/tree.diff"
+  else
+    echo "same: $name: $(sed -e 's/\x1b\[[0-9]*m//g' "$work/linux.out")"
+  fi
+}
+
+# fresh SETUP...: runs SETUP in an empty $work/linux and copies the result
+# to $work/windows, byte for byte (workbook writers stamp the time).
+fresh() {
+  rm -rf "${work:?}/linux" "$work/windows"
+  mkdir -p "$work/linux"
+  (cd "$work/linux" && "$@") || { echo "setting up $*: failed"; exit 1; }
+  cp -a "$work/linux" "$work/windows"
+}
+
+programs=("defgen|$defgen|defgen.exe" "defgen-res|$defgen_res|defgen-res.exe")
+for entry in "${programs[@]}"; do
+  IFS='|' read -r prog linux_prog exe <<<"$entry"
+
+  for set in $("$make_fixtures" --list); do
+    fresh sh -c 'mkdir "$1" && "$0" "$1" "$1"' "$make_fixtures" "$set"
+    compare "$prog $set" "$linux_prog" "$exe" "$set"
+  done
+
+  # A dropped folder: Chinese name, blanks kept (no folder without them).
+  fresh cp -r "$examples" "配置 表"
+  compare "$prog examples in '配置 表'" "$linux_prog" "$exe" "配置 表"
+  # Both spellings exist: blanks are removed as always.
+  fresh sh -c 'mkdir "两 个" && cp -r "$0" 两个' "$examples"
+  compare "$prog '两 个' beside '两个'" "$linux_prog" "$exe" "两 个"
+  # A file that is no workbook, in a mirrored subdirectory.
+  fresh sh -c 'cp -r "$0" "配置 表" && mkdir "配置 表/子 目录" && echo junk >"配置 表/子 目录/坏.xlsx"' "$examples"
+  compare "$prog a bad workbook" "$linux_prog" "$exe" "配置 表"
+  fresh true
+  compare "$prog a missing directory" "$linux_prog" "$exe" "缺少 目录"
+done
+
+# The path as Explorer passes it: a drive letter and backslashes (wine maps
+# Z: to /).
+fresh cp -r "$examples" "配置 表"
+(cd "$work/linux" && run_to_final_line "$work/linux.out" "$defgen" "配置 表")
+windows_path="Z:$(printf '%s' "$work/windows/配置 表" | tr / '\\')"
+run_to_final_line "$work/windows.out" "$wine" "$windows/programs/defgen.exe" "$windows_path"
+if cmp -s "$work/linux.out" "$work/windows.out" && diff -r "$work/linux" "$work/windows" >/dev/null; then
+  echo "same: defgen with the Windows path $windows_path"
+else
+  fail "defgen with the Windows path $windows_path: $(cat -v "$work/windows.out")"
+fi
+
+# In a console (wine's console on a pseudo terminal) the line shows as UTF-8
+# text in colour; the code page and the colour mode are the program's doing.
+if command -v script >/dev/null; then
+  fresh sh -c 'cp -r "$0" "配置 表" && mkdir "配置 表/子 目录" && echo junk >"配置 表/子 目录/坏.xlsx"' "$examples"
+  (cd "$work/linux" && run_to_final_line "$work/linux.out" "$defgen" "配置 表")
+  expected=$(sed -e 's/\x1b\[[0-9]*m//g' -e 's/ //g' "$work/linux.out")
+  cd "$work/windows"
+  script -qfec "echo \$\$ >'$work/console.pid'; exec '$wine' '$windows/programs/defgen.exe' '配置 表'" \
+    "$work/console.log" >/dev/null 2>&1 &
+  console=$!
+  shown=
+  for _ in $(seq 1 600); do
+    # wine draws blanks as cursor moves: compare the text without blanks.
+    shown=$(sed -e 's/\x1b\[[0-9;?]*[A-Za-z]//g' -e 's/[ \r]//g' "$work/console.log" 2>/dev/null | grep -F "$expected")
+    [ -n "$shown" ] && break
+    sleep 0.05
+  done
+  kill -TERM "$(cat "$work/console.pid" 2>/dev/null)" 2>/dev/null
+  wait "$console" 2>/dev/null
+  cd "$work"
+  if [ -z "$shown" ] || ! grep -q $'\x1b\\[31m' "$work/console.log"; then
+    fail "the console does not show the red line as UTF-8 text: $(cat -v "$work/console.log" | tail -c 600)"
+  else
+    echo "same: the console shows the red line in colour, Chinese text as it is"
+  fi
+else
+  echo "console check skipped: script (util-linux) is not installed"
+fi
+
+if [ "$failures" -gt 0 ]; then
+  echo "wine comparison: $failures failed"
+  exit 1
+fi
+echo "wine comparison: every run byte-identical"
