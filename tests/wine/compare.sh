@@ -2,9 +2,9 @@
 # The Windows programs under wine against the Linux programs: on every
 # workbook set of make_fixtures, on the examples in a folder with a Chinese
 # name and blanks, and on the error cases (a bad value, a bad column type, a
-# missing directory, a file that is no workbook), both programs must write
-# byte-identical def trees and final lines. Exits 77 (skipped) with a line
-# that says why when wine is missing or cannot run here.
+# missing directory, a file that is no workbook, the reader's fuzz inputs),
+# both write byte-identical def trees and final lines. Exits 77 (skipped)
+# with a line that says why when wine is missing or cannot run here.
 #
 # usage: compare.sh DEFGEN DEFGEN_RES MAKE_FIXTURES WINDOWS_BUILD_DIR
 #   WINDOWS_BUILD_DIR is where scripts/cross-build works (build/windows):
@@ -13,6 +13,7 @@ set -u
 defgen=$1 defgen_res=$2 make_fixtures=$3
 windows=$(mkdir -p "$4" && cd "$4" && pwd)
 examples=$(cd "$(dirname "$0")/../../examples/tables" && pwd)
+corpus=$(cd "$(dirname "$0")/../../fuzz/corpus" && pwd)
 
 skip() {
   echo "wine comparison skipped: $*"
@@ -130,6 +131,13 @@ for entry in "${programs[@]}"; do
   compare "$prog a bad workbook" "$linux_prog" "$exe" "配置 表"
   fresh true
   compare "$prog a missing directory" "$linux_prog" "$exe" "缺少 目录"
+done
+
+# Each input of the reader's fuzz corpus taken for a workbook: damaged,
+# mistaken and odd files give the same message on both systems.
+for input in "$corpus"/*; do
+  fresh sh -c 'mkdir 输入 && cp "$0" "输入/$(basename "$0").xlsx"' "$input"
+  compare "defgen fuzz input $(basename "$input")" "$defgen" defgen.exe 输入
 done
 
 # The path as Explorer passes it: a drive letter and backslashes (wine maps
