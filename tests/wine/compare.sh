@@ -41,6 +41,11 @@ export LC_ALL=C.UTF-8  # wine passes arguments and file names on in the locale's
 export HOME=${HOME:-$windows}
 unset DISPLAY WAYLAND_DISPLAY
 
+# One comparison per prefix at a time: the clean-up ends the prefix's wine
+# server and every program still running in it.
+exec 8>"$windows/wine-prefix.lock"
+flock 8
+
 work=$(mktemp -d)
 pid=
 cleanup() {
@@ -69,6 +74,9 @@ fail() {
 run_to_final_line() {
   local out=$1
   shift
+  # Emptied first: the background job opens the file only once it runs,
+  # and the wait below must not read the previous run's line.
+  : >"$out"
   "$@" >"$out" 2>"$out.err" &
   pid=$!
   for _ in $(seq 1 1200); do
@@ -95,8 +103,9 @@ compare() {
     echo "  linux:   $(cat -v "$work/linux.out")"
     echo "  windows: $(cat -v "$work/windows.out") $(head -c 300 "$work/windows.out.err")"
   elif ! diff -r "$work/linux" "$work/windows" >"$work/tree.diff"; then
-    fail "$name: def trees differ"
+    fail "$name: def trees differ; both printed $(cat -v "$work/linux.out")"
     head -20 "$work/tree.diff"
+    head -c 300 "$work/windows.out.err"
   else
     echo "same: $name: $(sed -e 's/\x1b\[[0-9]*m//g' "$work/linux.out")"
   fi
