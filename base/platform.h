@@ -2,7 +2,9 @@
 // The few operating-system services the generator needs, behind one small
 // layer so that the rest of the code stays free of platform conditionals.
 // Texts and paths are UTF-8 throughout.
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +39,9 @@ std::FILE* openFile(const std::string& path, const char* mode);
 // bits 0777 or replacing its content. Failure text: "open <path>: <reason>"
 // or "write <path>: <reason>".
 Error writeFile(const std::string& path, std::string_view data);
+
+// Size in bytes of the file open as `file`; nullopt when it cannot be told.
+std::optional<uint64_t> fileSize(std::FILE* file);
 
 // The reason text of an errno value in the platform's words, first letter in
 // lower case ("no such file or directory").

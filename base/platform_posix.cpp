@@ -84,5 +84,11 @@ void writeOutput(std::string_view text) {
   std::fflush(stdout);
 }
 
+std::optional<uint64_t> fileSize(std::FILE* file) {
+  struct stat st;
+  if (::fstat(::fileno(file), &st) != 0) return std::nullopt;
+  return uint64_t(st.st_size);
+}
+
 }  // namespace defgen::platform
 #endif

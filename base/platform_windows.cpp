@@ -177,5 +177,11 @@ void writeOutput(std::string_view text) {
     text.remove_prefix(written);
 }
 
+std::optional<uint64_t> fileSize(std::FILE* file) {
+  struct _stat64 st;
+  if (::_fstat64(::_fileno(file), &st) != 0) return std::nullopt;
+  return uint64_t(st.st_size);
+}
+
 }  // namespace defgen::platform
 #endif

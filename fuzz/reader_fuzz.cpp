@@ -6,10 +6,15 @@
 //   - a worksheet part (anything else), read with a few shared strings and
 //     styles of every format kind, so that the XML scanner and the sheet
 //     model are reached without passing the archive's checksums.
+// Parts are read twice: whole, and through a tiny scanner window from a
+// source that hands out pieces of a few bytes; both readings must give the
+// same result, wherever the pieces cut the part.
 // Every text of the result is read in full, so that a view into freed or
 // foreign memory shows up under the address sanitizer.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -25,6 +30,7 @@
 namespace {
 
 using namespace defgen::xlsx;
+using defgen::Error;
 
 volatile size_t g_sink;
 
@@ -44,12 +50,30 @@ void touchSheet(const Sheet& sheet) {
   touch(sheet.row(sheet.rowCount()).text(0));
 }
 
-PartBuffer copyPart(std::string_view bytes) {
-  PartBuffer part;
-  part.data = std::make_unique<char[]>(bytes.size() + 1);
-  std::memcpy(part.data.get(), bytes.data(), bytes.size());
-  part.size = bytes.size();
-  return part;
+// A sheet's texts row by row, or the error: what two readings must agree on.
+std::string describe(const Error& error, const Sheet& sheet) {
+  if (error) return "error: " + *error;
+  std::string out = std::to_string(sheet.rowCount()) + " rows\n";
+  for (const Sheet::StoredRow& stored : sheet.rows_) {
+    Row row = sheet.row(stored.index);
+    out += std::to_string(stored.index) + ":" + std::to_string(row.size());
+    for (uint32_t c = 0; c < row.size(); ++c) out.append("|").append(row.text(c));
+    out += "\n";
+  }
+  return out;
+}
+
+// The piece size of the cut reading, from the input itself.
+size_t pieceSize(std::string_view input) {
+  size_t sum = 0;
+  for (char c : input.substr(0, 64)) sum += static_cast<unsigned char>(c);
+  return 1 + sum % 7;
+}
+
+void agree(const std::string& whole, const std::string& cut) {
+  if (whole == cut) return;
+  std::fprintf(stderr, "whole and cut readings differ:\n--- whole\n%s\n--- cut\n%s\n", whole.c_str(), cut.c_str());
+  std::abort();
 }
 
 void fuzzFormat(std::string_view input) {
@@ -67,6 +91,18 @@ void fuzzFormat(std::string_view input) {
   }
 }
 
+// Parses a copy of `input`, which is dropped before the texts are read:
+// they must not point into the part.
+std::string parseSheetCopy(std::string_view input, size_t piece, size_t window, const SheetContext& context) {
+  std::string copy(input);
+  MemorySource source(copy, piece);
+  Sheet sheet;
+  Error error = parseSheet("sheet.xml", source, context, sheet, window);
+  copy.assign(copy.size(), 'x');
+  if (!error) touchSheet(sheet);
+  return describe(error, sheet);
+}
+
 void fuzzSheet(std::string_view input) {
   TextArena arena;
   std::vector<std::string_view> shared = {"text", " padded ", "12.5"};
@@ -75,21 +111,28 @@ void fuzzSheet(std::string_view input) {
     styles.formats_.push_back(compileFormat(builtInFormatCode(id)));
   }
   SheetContext context{shared, styles, false, arena};
-  PartBuffer part = copyPart(input);
-  Sheet sheet;
-  if (!parseSheet("sheet.xml", part, context, sheet)) {
-    part = PartBuffer{};  // the texts must not point into the part
-    touchSheet(sheet);
+  agree(parseSheetCopy(input, size_t(-1), XmlScanner::kDefaultWindow, context),
+        parseSheetCopy(input, pieceSize(input), 16, context));
+}
+
+std::string parseSharedStringsCopy(std::string_view input, size_t piece, size_t window) {
+  std::string copy(input);
+  MemorySource source(copy, piece);
+  TextArena arena;
+  std::vector<std::string_view> strings;
+  Error error = parseSharedStrings("sst.xml", source, arena, strings, window);
+  copy.assign(copy.size(), 'x');
+  std::string out = error ? "error: " + *error : "";
+  for (std::string_view s : strings) {
+    touch(s);
+    out.append(s).append("|");
   }
+  return out;
 }
 
 void fuzzSharedStrings(std::string_view input) {
-  TextArena arena;
-  std::vector<std::string_view> strings;
-  PartBuffer part = copyPart(input);
-  parseSharedStrings("sst.xml", part, arena, strings);
-  part = PartBuffer{};
-  for (std::string_view s : strings) touch(s);
+  agree(parseSharedStringsCopy(input, size_t(-1), XmlScanner::kDefaultWindow),
+        parseSharedStringsCopy(input, pieceSize(input), 16));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "base/platform.h"
 #include "xlsx/file_kind.h"
 #include "xlsx/package.h"
+#include "xlsx/read_options.h"
 #include "xlsx/shared_strings.h"
 #include "xlsx/sheet_parser.h"
 #include "xlsx/styles.h"
@@ -16,18 +17,25 @@
 namespace defgen::xlsx {
 namespace {
 
-// A workbook file larger than everything it may inflate to is refused
-// before it is read.
-constexpr size_t kFileCap = kTotalInflateCap;
+// The file is held in memory while it is read; a larger one is refused
+// from its size, before any of it is read.
+constexpr uint64_t kFileCap = uint64_t(1) << 30;  // 1 GiB
 
 Error readFile(const std::string& path, std::string& out) {
   std::FILE* file = platform::openFile(path, "rb");
   if (file == nullptr) return "cannot open workbook: " + platform::reasonText(errno);
+  std::optional<uint64_t> size = platform::fileSize(file);
+  if (size && *size > kFileCap) {
+    std::fclose(file);
+    return "workbook file larger than 1 GiB";
+  }
+  if (size) out.reserve(size_t(*size));
   char chunk[1 << 16];
   Error failure;
   for (;;) {
     size_t got = std::fread(chunk, 1, sizeof chunk, file);
     out.append(chunk, got);
+    // A file that grows while it is read is still held to the cap.
     if (out.size() > kFileCap) {
       failure = "workbook file larger than 1 GiB";
       break;
@@ -44,8 +52,12 @@ Error readFile(const std::string& path, std::string& out) {
 }  // namespace
 
 Error openWorkbookFromMemory(std::string_view bytes, Workbook& out) {
+  return openWorkbookFromMemory(bytes, out, ReadOptions{});
+}
+
+Error openWorkbookFromMemory(std::string_view bytes, Workbook& out, const ReadOptions& options) {
   if (Error e = refuseOtherFileKinds(bytes)) return e;
-  ZipReader zip;
+  ZipReader zip(options.limits);
   if (Error e = zip.open(bytes)) return e;
   PackageLayout layout;
   if (Error e = readPackage(zip, layout)) return e;
@@ -54,19 +66,19 @@ Error openWorkbookFromMemory(std::string_view bytes, Workbook& out) {
   auto arena = std::make_shared<TextArena>();
   workbook.storage_.push_back(arena);
   std::vector<std::string_view> shared_strings;
-  if (Error e = readSharedStrings(zip, layout.shared_strings_part, *arena, shared_strings)) return e;
+  if (Error e = readSharedStrings(zip, layout.shared_strings_part, *arena, shared_strings, options.window)) return e;
   CellStyles styles;
   if (Error e = readStyles(zip, layout.styles_part, styles)) return e;
 
   SheetContext context{shared_strings, styles, layout.date1904, *arena};
   for (SheetEntry& entry : layout.sheets) {
-    // Each part is inflated once and dropped as soon as its sheet is read:
-    // the texts kept are in the arena.
-    PartBuffer part;
-    if (Error e = zip.read(entry.part, part)) return e;
+    // Each part is inflated once, while it is parsed: the texts kept are
+    // in the arena.
+    std::unique_ptr<ByteSource> part;
+    if (Error e = zip.stream(entry.part, part)) return e;
     Sheet sheet;
     sheet.name_ = std::move(entry.name);
-    if (Error e = parseSheet(entry.part, part, context, sheet)) return e;
+    if (Error e = parseSheet(entry.part, *part, context, sheet, options.window)) return e;
     workbook.sheets_.push_back(std::move(sheet));
   }
   out = std::move(workbook);

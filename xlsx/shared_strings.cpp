@@ -29,9 +29,9 @@ bool readStringItem(XmlScanner& xml, StringItem& item) {
   }
 }
 
-Error parseSharedStrings(const std::string& name, PartBuffer& bytes, TextArena& arena,
-                         std::vector<std::string_view>& out) {
-  XmlScanner xml(bytes.begin(), bytes.end());
+Error parseSharedStrings(const std::string& name, ByteSource& source, TextArena& arena,
+                         std::vector<std::string_view>& out, size_t window) {
+  XmlScanner xml(source, window);
   StringItem item;
   for (;;) {
     XmlScanner::Event event = xml.next();
@@ -51,11 +51,11 @@ Error parseSharedStrings(const std::string& name, PartBuffer& bytes, TextArena& 
 }
 
 Error readSharedStrings(ZipReader& zip, const std::string& part, TextArena& arena,
-                        std::vector<std::string_view>& out) {
+                        std::vector<std::string_view>& out, size_t window) {
   if (part.empty() || !zip.contains(part)) return std::nullopt;
-  PartBuffer bytes;
-  if (Error e = zip.read(part, bytes)) return e;
-  return parseSharedStrings(part, bytes, arena, out);
+  std::unique_ptr<ByteSource> source;
+  if (Error e = zip.stream(part, source)) return e;
+  return parseSharedStrings(part, *source, arena, out, window);
 }
 
 }  // namespace defgen::xlsx

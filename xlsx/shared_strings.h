@@ -15,11 +15,12 @@ namespace defgen::xlsx {
 // Reads the part `part` (an empty name gives no strings); the texts are
 // stored in `arena`.
 Error readSharedStrings(ZipReader& zip, const std::string& part, TextArena& arena,
-                        std::vector<std::string_view>& out);
+                        std::vector<std::string_view>& out, size_t window = XmlScanner::kDefaultWindow);
 
-// The same from an inflated part; `name` is used in error texts.
-Error parseSharedStrings(const std::string& name, PartBuffer& bytes, TextArena& arena,
-                         std::vector<std::string_view>& out);
+// The same from the part that `source` delivers; `name` is used in error
+// texts, `window` is the scanner's first window.
+Error parseSharedStrings(const std::string& name, ByteSource& source, TextArena& arena,
+                         std::vector<std::string_view>& out, size_t window = XmlScanner::kDefaultWindow);
 
 // The texts of a string item, a shared string (si) or a cell's inline
 // string (is): its own t element and its rich-text runs' t elements.

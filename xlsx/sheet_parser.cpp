@@ -23,7 +23,7 @@ struct CellState {
   uint32_t column = 0;
   CellType type = CellType::Number;
   uint32_t style = 0;
-  std::string_view value;  // the v element's text
+  std::string value;  // the v element's text, copied: the scanner's window moves
   StringItem inline_string;  // the is element's texts
 };
 
@@ -41,7 +41,7 @@ class SheetParser {
   SheetParser(const std::string& name, const SheetContext& context, Sheet& out)
       : name_(name), context_(context), sheet_(out) {}
 
-  Error run(PartBuffer& bytes);
+  Error run(ByteSource& source, size_t window);
 
  private:
   Error fail(const std::string& what) const { return name_ + ": " + what; }
@@ -127,7 +127,7 @@ Error SheetParser::openCell(XmlScanner& xml) {
   if (column >= int64_t(kMaxColumns)) return fail("cell beyond column XFD");
   row_.last_column = column;
   cell_.column = uint32_t(column);
-  cell_.value = {};
+  cell_.value.clear();
   cell_.inline_string.clear();
 
   std::string_view t = xml.attribute("t");
@@ -206,8 +206,8 @@ Error SheetParser::applyMerges() {
   return std::nullopt;
 }
 
-Error SheetParser::run(PartBuffer& bytes) {
-  XmlScanner xml(bytes.begin(), bytes.end());
+Error SheetParser::run(ByteSource& source, size_t window) {
+  XmlScanner xml(source, window);
   bool in_data = false, in_row = false, in_cell = false, in_merges = false;
   for (;;) {
     XmlScanner::Event event = xml.next();
@@ -228,7 +228,7 @@ Error SheetParser::run(PartBuffer& bytes) {
       continue;
     }
     if (in_cell && level == 5) {
-      if (tag == "v") cell_.value = xml.content();
+      if (tag == "v") cell_.value.assign(xml.content());
       else if (tag == "is" && cell_.type == CellType::Inline) readStringItem(xml, cell_.inline_string);
       else xml.skip();
     } else if (in_row && level == 4 && tag == "c") {
@@ -258,8 +258,9 @@ Error SheetParser::run(PartBuffer& bytes) {
 
 }  // namespace
 
-Error parseSheet(const std::string& name, PartBuffer& bytes, const SheetContext& context, Sheet& out) {
-  return SheetParser(name, context, out).run(bytes);
+Error parseSheet(const std::string& name, ByteSource& source, const SheetContext& context, Sheet& out,
+                 size_t window) {
+  return SheetParser(name, context, out).run(source, window);
 }
 
 }  // namespace defgen::xlsx

@@ -24,7 +24,8 @@
 #include "xlsx/styles.h"
 #include "xlsx/text_arena.h"
 #include "xlsx/workbook.h"
-#include "xlsx/zip_reader.h"
+#include "xlsx/xml_scanner.h"
+#include "xlsx/byte_source.h"
 
 namespace defgen::xlsx {
 
@@ -35,8 +36,9 @@ struct SheetContext {
   TextArena& arena;  // receives every cell text that is not already in it
 };
 
-// Parses the inflated part `bytes` (changed in place) into `out`'s rows and
-// cells; `name` is used in error texts.
-Error parseSheet(const std::string& name, PartBuffer& bytes, const SheetContext& context, Sheet& out);
+// Parses the part that `source` delivers into `out`'s rows and cells;
+// `name` is used in error texts, `window` is the scanner's first window.
+Error parseSheet(const std::string& name, ByteSource& source, const SheetContext& context, Sheet& out,
+                 size_t window = XmlScanner::kDefaultWindow);
 
 }  // namespace defgen::xlsx

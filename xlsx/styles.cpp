@@ -11,13 +11,13 @@ namespace defgen::xlsx {
 // scanned rather than built into a document.
 Error readStyles(ZipReader& zip, const std::string& part, CellStyles& out) {
   if (part.empty() || !zip.contains(part)) return std::nullopt;
-  PartBuffer bytes;
-  if (Error e = zip.read(part, bytes)) return e;
-  XmlScanner xml(bytes.begin(), bytes.end());
+  std::unique_ptr<ByteSource> source;
+  if (Error e = zip.stream(part, source)) return e;
+  XmlScanner xml(*source);
 
   // numFmts and cellXfs are children of the root; their entries one level
   // below. numFmts comes first in the part.
-  std::map<uint32_t, std::string_view> custom;
+  std::map<uint32_t, std::string> custom;  // copied: the scanner's window moves
   std::vector<uint32_t> xf_formats;
   std::string_view section;
   for (;;) {
@@ -35,7 +35,7 @@ Error readStyles(ZipReader& zip, const std::string& part, CellStyles& out) {
     } else if (xml.level() == 3 && section == "numFmts" && tag == "numFmt") {
       uint32_t id = 0;
       if (!parseUnsigned(xml.attribute("numFmtId"), id)) return part + ": bad number format id";
-      custom[id] = xml.attribute("formatCode");
+      custom[id].assign(xml.attribute("formatCode"));
       xml.skip();
     } else if (xml.level() == 3 && section == "cellXfs" && tag == "xf") {
       uint32_t id = 0;

@@ -75,11 +75,16 @@ class Workbook {
 // Opens the workbook at `path` and reads every sheet. On failure the text
 // says what failed, without the path (the caller adds it): "not a zip
 // archive", "xl/workbook.xml: malformed XML", "xl/worksheets/sheet1.xml:
-// entry inflates beyond 256 MiB", "cannot open workbook: no such file or
+// inflates to more than 100 times its compressed size, which looks like a
+// damaged or hostile file:", "cannot open workbook: no such file or
 // directory", ...
 Error openWorkbook(const std::string& path, Workbook& out);
 
 // The same for a workbook file held in memory.
 Error openWorkbookFromMemory(std::string_view bytes, Workbook& out);
+
+// The same with other reader settings (xlsx/read_options.h).
+struct ReadOptions;
+Error openWorkbookFromMemory(std::string_view bytes, Workbook& out, const ReadOptions& options);
 
 }  // namespace defgen::xlsx

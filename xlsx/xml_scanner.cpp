@@ -1,5 +1,6 @@
 #include "xlsx/xml_scanner.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "xlsx/xml_text.h"
@@ -38,10 +39,6 @@ char* findTagStart(char* p, char* end) {
   return p < end ? static_cast<char*>(std::memchr(p, '<', size_t(end - p))) : nullptr;
 }
 
-bool startsWith(const char* p, const char* end, std::string_view prefix) {
-  return size_t(end - p) >= prefix.size() && std::memcmp(p, prefix.data(), prefix.size()) == 0;
-}
-
 // CDATA keeps its references as written; only line ends are normalised.
 char* normaliseLineEnds(char* begin, char* end) {
   char* in = static_cast<char*>(std::memchr(begin, '\r', size_t(end - begin)));
@@ -61,38 +58,105 @@ char* normaliseLineEnds(char* begin, char* end) {
 
 }  // namespace
 
-XmlScanner::XmlScanner(char* begin, char* end) : pos_(begin), end_(end) {
-  if (startsWith(pos_, end_, "\xEF\xBB\xBF")) pos_ += 3;
-  if (startsWith(pos_, end_, "\xFE\xFF") || startsWith(pos_, end_, "\xFF\xFE")) fail("XML not in UTF-8");
-}
+XmlScanner::XmlScanner(ByteSource& source, size_t window)
+    : source_(source), window_(std::make_unique_for_overwrite<char[]>(std::max<size_t>(window, 16))),
+      capacity_(std::max<size_t>(window, 16)), mark_(window_.get()), pos_(mark_), end_(mark_) {}
 
 bool XmlScanner::fail(const char* why) {
-  if (failure_ == nullptr) failure_ = why;
+  if (!failed_) {
+    failed_ = true;
+    failure_ = why;
+  }
   return false;
 }
 
-void XmlScanner::setCurrent(std::string_view qualified, size_t level) {
-  local_ = localPart(qualified);
-  level_ = level;
+bool XmlScanner::truncated() {
+  if (eof_) return fail("malformed XML");
+  more_ = true;
+  return false;
+}
+
+bool XmlScanner::refill() {
+  // Keep the step being scanned; grow when it fills more than half the
+  // window, so that each retry of a long step has at least twice the bytes.
+  size_t keep = size_t(end_ - mark_);
+  if (keep > capacity_ / 2) {
+    size_t grown = capacity_ * 2;
+    auto bigger = std::make_unique_for_overwrite<char[]>(grown);
+    std::memcpy(bigger.get(), mark_, keep);
+    window_ = std::move(bigger);
+    capacity_ = grown;
+  } else if (mark_ != window_.get()) {
+    std::memmove(window_.get(), mark_, keep);
+  }
+  mark_ = pos_ = window_.get();
+  end_ = mark_ + keep;
+  char* limit = window_.get() + capacity_;
+  while (end_ < limit) {
+    size_t got = 0;
+    if (Error e = source_.read(end_, size_t(limit - end_), got)) {
+      if (!failed_) {
+        failed_ = true;
+        failure_ = *e;
+      }
+      return false;
+    }
+    if (got == 0) {
+      eof_ = true;
+      break;
+    }
+    end_ += got;
+  }
+  if (!started_) {
+    started_ = true;
+    if (startsAt(pos_, "\xEF\xBB\xBF") == Prefix::Yes) mark_ = pos_ += 3;
+    if (startsAt(pos_, "\xFE\xFF") == Prefix::Yes || startsAt(pos_, "\xFF\xFE") == Prefix::Yes) {
+      return fail("XML not in UTF-8");
+    }
+  }
+  return true;
+}
+
+XmlScanner::Prefix XmlScanner::startsAt(const char* p, std::string_view prefix) const {
+  size_t available = size_t(end_ - p);
+  if (available >= prefix.size()) return std::memcmp(p, prefix.data(), prefix.size()) == 0 ? Prefix::Yes : Prefix::No;
+  if (std::memcmp(p, prefix.data(), available) != 0 || eof_) return Prefix::No;
+  return Prefix::Short;
+}
+
+void XmlScanner::pushOpen(std::string_view qualified) {
+  open_starts_.push_back(open_names_.size());
+  open_names_.append(qualified);
+}
+
+std::string_view XmlScanner::topOpen() const {
+  size_t start = open_starts_.back();
+  return std::string_view(open_names_).substr(start);
+}
+
+void XmlScanner::popOpen() {
+  open_names_.resize(open_starts_.back());
+  open_starts_.pop_back();
 }
 
 std::string_view XmlScanner::attribute(std::string_view local) const {
   for (const Attribute& a : attributes_) {
-    if (a.local == local) return a.value;
+    if (a.local == local) return std::string_view(a.value, size_t(a.value_end - a.value));
   }
   return {};
 }
 
 bool XmlScanner::skipPast(std::string_view terminator) {
-  // std::search via memchr on the first byte keeps long comments cheap.
   const char* p = pos_;
-  while (true) {
+  for (;;) {
     const char* hit = static_cast<const char*>(std::memchr(p, terminator[0], size_t(end_ - p)));
-    if (hit == nullptr) return fail("malformed XML");
-    if (startsWith(hit, end_, terminator)) {
+    if (hit == nullptr) return truncated();
+    Prefix match = startsAt(hit, terminator);
+    if (match == Prefix::Yes) {
       pos_ = const_cast<char*>(hit) + terminator.size();
       return true;
     }
+    if (match == Prefix::Short) return truncated();
     p = hit + 1;
   }
 }
@@ -106,12 +170,18 @@ bool XmlScanner::skipDoctype() {
     char c = *p;
     if (c == '"' || c == '\'') {
       char* close = static_cast<char*>(std::memchr(p + 1, c, size_t(end_ - p - 1)));
-      if (close == nullptr) return fail("malformed XML");
+      if (close == nullptr) return truncated();
       p = close + 1;
-    } else if (in_subset && startsWith(p, end_, "<!--")) {
-      pos_ = p + 4;
-      if (!skipPast("-->")) return false;
-      p = pos_;
+    } else if (in_subset && c == '<') {
+      Prefix comment = startsAt(p, "<!--");
+      if (comment == Prefix::Short) return truncated();
+      if (comment == Prefix::Yes) {
+        pos_ = p + 4;
+        if (!skipPast("-->")) return false;
+        p = pos_;
+      } else {
+        ++p;
+      }
     } else if (c == '[') {
       in_subset = true;
       ++p;
@@ -125,7 +195,7 @@ bool XmlScanner::skipDoctype() {
       ++p;
     }
   }
-  return fail("malformed XML");
+  return truncated();
 }
 
 bool XmlScanner::skipMarkup() {
@@ -134,41 +204,47 @@ bool XmlScanner::skipMarkup() {
     ++pos_;
     return skipPast("?>");
   }
-  if (startsWith(pos_, end_, "!--")) {
+  Prefix comment = startsAt(pos_, "!--");
+  if (comment == Prefix::Yes) {
     pos_ += 3;
     return skipPast("-->");
   }
-  if (startsWith(pos_, end_, "![CDATA[")) {
+  Prefix cdata = startsAt(pos_, "![CDATA[");
+  if (cdata == Prefix::Yes) {
     pos_ += 8;
     return skipPast("]]>");
   }
-  if (startsWith(pos_, end_, "!DOCTYPE")) {
-    if (!open_.empty() || seen_root_) return fail("malformed XML");
+  Prefix doctype = startsAt(pos_, "!DOCTYPE");
+  if (doctype == Prefix::Yes) {
+    if (depth() != 0 || seen_root_) return fail("malformed XML");
     pos_ += 8;
     return skipDoctype();
   }
+  if (comment == Prefix::Short || cdata == Prefix::Short || doctype == Prefix::Short) return truncated();
   return fail("malformed XML");
 }
 
-bool XmlScanner::parseStartTag(bool& self_closing) {
+bool XmlScanner::parseStartTag(bool& self_closing, bool decode) {
   // pos_ is after '<'.
   char* name_begin = pos_;
   char* local_begin;
   char* p = scanName(name_begin, end_, local_begin);
-  if (p == name_begin || p >= end_) return fail("malformed XML");
+  if (p >= end_) return truncated();
+  if (p == name_begin) return fail("malformed XML");
   std::string_view qualified(name_begin, size_t(p - name_begin));
   std::string_view local(local_begin, size_t(p - local_begin));
   attributes_.clear();
   for (;;) {
     while (p < end_ && isSpace(*p)) ++p;
-    if (p >= end_) return fail("malformed XML");
+    if (p >= end_) return truncated();
     if (*p == '>') {
       self_closing = false;
       ++p;
       break;
     }
     if (*p == '/') {
-      if (p + 1 >= end_ || p[1] != '>') return fail("malformed XML");
+      if (p + 1 >= end_) return truncated();
+      if (p[1] != '>') return fail("malformed XML");
       self_closing = true;
       p += 2;
       break;
@@ -176,28 +252,34 @@ bool XmlScanner::parseStartTag(bool& self_closing) {
     char* attr_begin = p;
     char* attr_local;
     p = scanName(attr_begin, end_, attr_local);
+    if (p >= end_) return truncated();
     if (p == attr_begin) return fail("malformed XML");
     std::string_view attr_name(attr_local, size_t(p - attr_local));
     while (p < end_ && isSpace(*p)) ++p;
-    if (p >= end_ || *p != '=') return fail("malformed XML");
+    if (p >= end_) return truncated();
+    if (*p != '=') return fail("malformed XML");
     ++p;
     while (p < end_ && isSpace(*p)) ++p;
-    if (p >= end_ || (*p != '"' && *p != '\'')) return fail("malformed XML");
+    if (p >= end_) return truncated();
+    if (*p != '"' && *p != '\'') return fail("malformed XML");
     char quote = *p++;
     char* close = static_cast<char*>(std::memchr(p, quote, size_t(end_ - p)));
-    if (close == nullptr) return fail("malformed XML");
-    char* value_end = decodeXmlText(p, close);
-    attributes_.push_back({attr_name, std::string_view(p, size_t(value_end - p))});
+    if (close == nullptr) return truncated();
+    attributes_.push_back({attr_name, p, close});
     p = close + 1;
+  }
+  // The tag is complete: from here on nothing needs more bytes.
+  if (!self_closing && depth() >= kMaxLevel) return fail("XML nested too deeply");
+  if (decode) {
+    for (Attribute& a : attributes_) a.value_end = decodeXmlText(a.value, a.value_end);
   }
   pos_ = p;
   local_ = local;
   if (!self_closing) {
-    if (open_.size() >= kMaxLevel) return fail("XML nested too deeply");
-    open_.push_back(qualified);
-    level_ = open_.size();
+    pushOpen(qualified);
+    level_ = depth();
   } else {
-    level_ = open_.size() + 1;
+    level_ = depth() + 1;
   }
   seen_root_ = true;
   return true;
@@ -208,35 +290,41 @@ bool XmlScanner::parseEndTag() {
   char* p = pos_;
   char* name_begin = p;
   while (p < end_ && !endsName(*p)) ++p;
+  if (p >= end_) return truncated();
   std::string_view qualified(name_begin, size_t(p - name_begin));
   while (p < end_ && isSpace(*p)) ++p;
-  if (p >= end_ || *p != '>') return fail("malformed XML");
-  if (open_.empty() || open_.back() != qualified) return fail("malformed XML");
-  setCurrent(qualified, open_.size());
-  open_.pop_back();
+  if (p >= end_) return truncated();
+  if (*p != '>') return fail("malformed XML");
+  if (depth() == 0 || topOpen() != qualified) return fail("malformed XML");
+  local_ = localPart(qualified);
+  level_ = depth();
+  popOpen();
   pos_ = p + 1;
   return true;
 }
 
-XmlScanner::Event XmlScanner::next() {
-  if (failure_ != nullptr) return Event::Failed;
-  if (pending_close_) {
-    pending_close_ = false;
-    return Event::Close;
-  }
+XmlScanner::Event XmlScanner::scanNext() {
   for (;;) {
+    mark_ = pos_;
     char* lt = findTagStart(pos_, end_);
     if (lt == nullptr) {
-      if (!open_.empty() || !seen_root_) {
+      if (!eof_) {
+        // Texts between tags are passed over: nothing of them is kept.
+        mark_ = pos_ = end_;
+        truncated();
+        return Event::Failed;
+      }
+      if (depth() != 0 || !seen_root_) {
         fail("malformed XML");
         return Event::Failed;
       }
       pos_ = end_;
       return Event::End;
     }
+    mark_ = lt;
     pos_ = lt + 1;
     if (pos_ >= end_) {
-      fail("malformed XML");
+      truncated();
       return Event::Failed;
     }
     char c = *pos_;
@@ -250,59 +338,94 @@ XmlScanner::Event XmlScanner::next() {
       continue;
     }
     bool self_closing = false;
-    if (!parseStartTag(self_closing)) return Event::Failed;
+    if (!parseStartTag(self_closing, true)) return Event::Failed;
     pending_close_ = self_closing;
     return Event::Open;
   }
 }
 
+XmlScanner::Event XmlScanner::next() {
+  if (failed_) return Event::Failed;
+  if (pending_close_) {
+    pending_close_ = false;
+    return Event::Close;
+  }
+  for (;;) {
+    more_ = false;
+    Event event = scanNext();
+    if (!more_) return event;
+    if (!refill()) return Event::Failed;
+  }
+}
+
+bool XmlScanner::scanContent(std::string_view& out) {
+  pieces_.clear();
+  size_t nested = 0;
+  for (;;) {
+    char* lt = findTagStart(pos_, end_);
+    if (lt == nullptr || lt + 1 >= end_) return truncated();
+    if (nested == 0 && lt > pos_) pieces_.push_back({pos_, lt, false});
+    pos_ = lt + 1;
+    if (*pos_ == '/') {
+      ++pos_;
+      if (!parseEndTag()) return false;
+      if (nested == 0) break;
+      --nested;
+      continue;
+    }
+    Prefix cdata = startsAt(pos_, "![CDATA[");
+    if (cdata == Prefix::Short) return truncated();
+    if (cdata == Prefix::Yes) {
+      char* data = pos_ + 8;
+      pos_ = data;
+      if (!skipPast("]]>")) return false;
+      if (nested == 0) pieces_.push_back({data, pos_ - 3, true});
+      continue;
+    }
+    if (*pos_ == '!' || *pos_ == '?') {
+      if (!skipMarkup()) return false;
+      continue;
+    }
+    // Nested elements are passed over; their attributes are never decoded.
+    bool self_closing = false;
+    if (!parseStartTag(self_closing, false)) return false;
+    if (!self_closing) ++nested;
+  }
+  // The element is complete: decode its pieces where they lie and join them.
+  std::string_view first;
+  int count = 0;
+  for (Piece& piece : pieces_) {
+    char* end = piece.cdata ? normaliseLineEnds(piece.begin, piece.end) : decodeXmlText(piece.begin, piece.end);
+    if (end == piece.begin) continue;
+    std::string_view text(piece.begin, size_t(end - piece.begin));
+    if (count == 0) {
+      first = text;
+    } else {
+      if (count == 1) joined_.assign(first);
+      joined_.append(text);
+    }
+    ++count;
+  }
+  out = count <= 1 ? first : std::string_view(joined_);
+  return true;
+}
+
 std::string_view XmlScanner::content() {
-  if (failure_ != nullptr) return {};
+  if (failed_) return {};
   if (pending_close_) {
     pending_close_ = false;
     return {};
   }
-  std::string_view first;
-  int pieces = 0;
-  auto add = [&](char* begin, char* end) {
-    if (begin == end) return;
-    std::string_view piece(begin, size_t(end - begin));
-    if (pieces == 0) {
-      first = piece;
-    } else {
-      if (pieces == 1) joined_.assign(first);
-      joined_.append(piece);
-    }
-    ++pieces;
-  };
-  size_t nested = 0;
+  const size_t open_depth = depth();
   for (;;) {
-    char* lt = findTagStart(pos_, end_);
-    if (lt == nullptr || lt + 1 >= end_) {
-      fail("malformed XML");
-      return {};
-    }
-    if (nested == 0 && lt > pos_) add(pos_, decodeXmlText(pos_, lt));
-    pos_ = lt + 1;
-    if (*pos_ == '/') {
-      ++pos_;
-      if (!parseEndTag()) return {};
-      if (nested == 0) break;
-      --nested;
-    } else if (startsWith(pos_, end_, "![CDATA[")) {
-      char* data = pos_ + 8;
-      pos_ = data;
-      if (!skipPast("]]>")) return {};
-      if (nested == 0) add(data, normaliseLineEnds(data, pos_ - 3));
-    } else if (*pos_ == '!' || *pos_ == '?') {
-      if (!skipMarkup()) return {};
-    } else {
-      bool self_closing = false;
-      if (!parseStartTag(self_closing)) return {};
-      if (!self_closing) ++nested;
-    }
+    more_ = false;
+    mark_ = pos_;
+    std::string_view text;
+    if (scanContent(text)) return text;
+    if (!more_) return {};
+    while (depth() > open_depth) popOpen();
+    if (!refill()) return {};
   }
-  return pieces <= 1 ? first : std::string_view(joined_);
 }
 
 void XmlScanner::skip() {

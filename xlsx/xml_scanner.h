@@ -1,15 +1,26 @@
 #pragma once
 // A pull scanner for the large parts of a workbook (worksheets, shared
-// strings). It walks the inflated part in place: names, attribute values and
-// texts are views into the buffer, decoded where they lie, so scanning a
-// sheet allocates nothing per cell. It checks what a reader relies on (tags
-// nest and match, quotes and markup are closed) and skips comments,
-// processing instructions and a document type declaration without
-// expanding any entity it declares.
+// strings, styles). It reads its part from a byte source through a window
+// that holds only what the current step needs, so a part is never held
+// whole: the window grows only for a single tag or text larger than it.
+// Names, attribute values and texts are views into the window, decoded
+// where they lie, so scanning a sheet allocates nothing per cell. It checks
+// what a reader relies on (tags nest and match, quotes and markup are
+// closed) and skips comments, processing instructions and a document type
+// declaration without expanding any entity it declares.
+//
+// A step that runs into the end of the window keeps the window from the
+// step's start, pulls more bytes and starts the step again; nothing is
+// decoded or recorded before a step is complete, so a step gives the same
+// result wherever the source cuts the part.
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "xlsx/byte_source.h"
 
 namespace defgen::xlsx {
 
@@ -17,8 +28,11 @@ class XmlScanner {
  public:
   enum class Event { Open, Close, End, Failed };
 
-  // Scans [begin, end); the buffer is changed while texts are decoded.
-  XmlScanner(char* begin, char* end);
+  static constexpr size_t kDefaultWindow = size_t(1) << 20;
+
+  // Scans the part that `source` delivers; `window` is the window's first
+  // size (at least 16 bytes).
+  explicit XmlScanner(ByteSource& source, size_t window = kDefaultWindow);
 
   // The next start or end tag; texts between tags are passed over. A
   // self-closing tag gives Open and then Close.
@@ -34,40 +48,71 @@ class XmlScanner {
 
   // Right after Open: the element's character data up to its end tag, the
   // pieces around comments and CDATA sections joined and nested elements
-  // passed over. Consumes the end tag (no Close follows). The view is valid
-  // until the next call of content().
+  // passed over. Consumes the end tag (no Close follows).
   std::string_view content();
   // Right after Open: passes over the element up to and including its end
   // tag.
   void skip();
 
-  // Why scanning stopped when next() gave Failed.
-  const char* failure() const { return failure_; }
+  // Every view handed out (name, attribute, content) stays valid until the
+  // next call of next(), content() or skip().
+
+  // Why scanning stopped when next() gave Failed: a syntax fault or the
+  // source's error text.
+  const std::string& failure() const { return failure_; }
 
  private:
   struct Attribute {
     std::string_view local;
-    std::string_view value;
+    char* value;        // raw until the tag is complete, then decoded
+    char* value_end;
   };
+  struct Piece {
+    char* begin;
+    char* end;
+    bool cdata;
+  };
+  enum class Prefix { Yes, No, Short };  // Short: the window ends inside it
 
   bool fail(const char* why);
-  bool parseStartTag(bool& self_closing);
+  bool truncated();  // the step needs bytes past the window
+  bool refill();
+  Prefix startsAt(const char* p, std::string_view prefix) const;
+  Event scanNext();
+  bool scanContent(std::string_view& out);
+  bool parseStartTag(bool& self_closing, bool decode);
   bool parseEndTag();
   bool skipMarkup();  // at "<!" or "<?", outside of character data
   bool skipPast(std::string_view terminator);
   bool skipDoctype();
-  void setCurrent(std::string_view qualified, size_t level);
 
+  void pushOpen(std::string_view qualified);
+  std::string_view topOpen() const;
+  void popOpen();
+  size_t depth() const { return open_starts_.size(); }
+
+  ByteSource& source_;
+  std::unique_ptr<char[]> window_;
+  size_t capacity_;
+  char* mark_;  // start of the step being scanned; kept on refill
   char* pos_;
   char* end_;
-  std::vector<std::string_view> open_;  // qualified names of open elements
+  bool eof_ = false;
+  bool started_ = false;
+  bool more_ = false;   // the last step stopped at the end of the window
+  bool failed_ = false;
+
+  // Qualified names of the open elements, owned: the window moves.
+  std::string open_names_;
+  std::vector<size_t> open_starts_;
   std::vector<Attribute> attributes_;
+  std::vector<Piece> pieces_;
   std::string joined_;
   std::string_view local_;
   size_t level_ = 0;
   bool pending_close_ = false;
   bool seen_root_ = false;
-  const char* failure_ = nullptr;
+  std::string failure_;
 };
 
 }  // namespace defgen::xlsx

@@ -12,18 +12,72 @@ constexpr size_t kReadChunk = 256 << 10;
 
 std::string libzipText(zip_error_t* error) { return zip_error_strerror(error); }
 
-// The first guess at an entry's size: what it declares, but never more than
-// what its compressed bytes could inflate to (deflate stays below 1032:1) or
-// the cap, so a lying header cannot make us allocate.
-size_t initialCapacity(const zip_stat_t& st, size_t cap) {
-  size_t guess = 64 << 10;
-  if ((st.valid & ZIP_STAT_SIZE) != 0) guess = size_t(std::min<zip_uint64_t>(st.size, cap));
-  if ((st.valid & ZIP_STAT_COMP_SIZE) != 0) {
-    zip_uint64_t bound = std::min<zip_uint64_t>(st.comp_size, cap) * 1032 + 4096;
-    guess = size_t(std::min<zip_uint64_t>(guess, bound));
+// An archive over `bytes`; nullptr with `text` set on failure.
+zip_t* openArchive(std::string_view bytes, std::string& text) {
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+  if (source == nullptr) {
+    text = "cannot read the archive (" + libzipText(&error) + ")";
+    zip_error_fini(&error);
+    return nullptr;
   }
-  return std::min(guess, cap) + 1;
+  zip_t* archive = zip_open_from_source(source, ZIP_RDONLY, &error);
+  if (archive == nullptr) {
+    zip_source_free(source);
+    int code = zip_error_code_zip(&error);
+    std::string detail = libzipText(&error);
+    bool looks_like_zip = bytes.size() >= 4 && std::memcmp(bytes.data(), "PK\x03\x04", 4) == 0;
+    text = code == ZIP_ER_NOZIP && !looks_like_zip ? "not a zip archive" : "truncated or damaged zip archive (" + detail + ")";
+  }
+  zip_error_fini(&error);
+  return archive;
 }
+
+// "16 GiB", "8 MiB", "1000 bytes".
+std::string sizeText(uint64_t bytes) {
+  if (bytes >= (uint64_t(1) << 30) && bytes % (uint64_t(1) << 30) == 0) return std::to_string(bytes >> 30) + " GiB";
+  if (bytes >= (uint64_t(1) << 20) && bytes % (uint64_t(1) << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
+  return std::to_string(bytes) + " bytes";
+}
+
+// An entry being inflated, with the guards applied as the bytes come.
+class EntryStream final : public ByteSource {
+ public:
+  EntryStream(zip_t* own_archive, zip_file_t* file, uint64_t compressed, const InflateLimits& limits,
+              std::shared_ptr<std::atomic<uint64_t>> total)
+      : own_archive_(own_archive), file_(file), compressed_(compressed), limits_(limits), total_(std::move(total)) {}
+  ~EntryStream() override {
+    zip_fclose(file_);
+    if (own_archive_ != nullptr) zip_discard(own_archive_);
+  }
+
+  Error read(char* out, size_t size, size_t& got) override {
+    got = 0;
+    zip_int64_t n = zip_fread(file_, out, size);
+    if (n < 0) return "damaged entry (" + std::string(zip_file_strerror(file_)) + ")";
+    got = size_t(n);
+    inflated_ += got;
+    uint64_t total = total_->fetch_add(got) + got;
+    if (inflated_ > limits_.ratio_floor && inflated_ > limits_.max_ratio * compressed_) {
+      return "inflates to more than " + std::to_string(limits_.max_ratio) +
+             " times its compressed size, which looks like a damaged or hostile file:";
+    }
+    if (total > limits_.total) {
+      return "the archive inflates beyond " + sizeText(limits_.total) +
+             " in total, which looks like a damaged or hostile file:";
+    }
+    return std::nullopt;
+  }
+
+ private:
+  zip_t* own_archive_;
+  zip_file_t* file_;
+  uint64_t compressed_;
+  InflateLimits limits_;
+  uint64_t inflated_ = 0;
+  std::shared_ptr<std::atomic<uint64_t>> total_;
+};
 
 }  // namespace
 
@@ -34,25 +88,10 @@ ZipReader::~ZipReader() {
 Error ZipReader::open(std::string_view bytes) {
   // libzip takes no bytes at all for an empty archive.
   if (bytes.empty()) return "not a zip archive";
-  zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
-  if (source == nullptr) {
-    std::string text = "cannot read the archive (" + libzipText(&error) + ")";
-    zip_error_fini(&error);
-    return text;
-  }
-  archive_ = zip_open_from_source(source, ZIP_RDONLY, &error);
-  if (archive_ == nullptr) {
-    zip_source_free(source);
-    int code = zip_error_code_zip(&error);
-    std::string detail = libzipText(&error);
-    zip_error_fini(&error);
-    bool looks_like_zip = bytes.size() >= 4 && std::memcmp(bytes.data(), "PK\x03\x04", 4) == 0;
-    if (code == ZIP_ER_NOZIP && !looks_like_zip) return "not a zip archive";
-    return "truncated or damaged zip archive (" + detail + ")";
-  }
-  zip_error_fini(&error);
+  std::string text;
+  archive_ = openArchive(bytes, text);
+  if (archive_ == nullptr) return text;
+  bytes_ = bytes;
   return std::nullopt;
 }
 
@@ -65,8 +104,7 @@ int64_t ZipReader::locate(std::string_view name) const {
 
 bool ZipReader::contains(std::string_view name) const { return locate(name) >= 0; }
 
-Error ZipReader::read(std::string_view name, PartBuffer& out, size_t cap) {
-  cap = std::min(cap, kEntryInflateCap);
+Error ZipReader::stream(std::string_view name, std::unique_ptr<ByteSource>& out, bool own_archive) {
   std::string part(name);
   zip_int64_t index = locate(name);
   if (index < 0) return part + ": missing from the archive";
@@ -75,46 +113,45 @@ Error ZipReader::read(std::string_view name, PartBuffer& out, size_t cap) {
   if (zip_stat_index(archive_, zip_uint64_t(index), 0, &st) != 0) {
     return part + ": damaged entry (" + zip_strerror(archive_) + ")";
   }
-  zip_file_t* file = zip_fopen_index(archive_, zip_uint64_t(index), 0);
-  if (file == nullptr) return part + ": cannot inflate entry (" + zip_strerror(archive_) + ")";
+  uint64_t compressed = (st.valid & ZIP_STAT_COMP_SIZE) != 0 ? st.comp_size : bytes_.size();
+  zip_t* archive = archive_;
+  if (own_archive) {
+    std::string text;
+    archive = openArchive(bytes_, text);
+    if (archive == nullptr) return part + ": " + text;
+  }
+  zip_file_t* file = zip_fopen_index(archive, zip_uint64_t(index), 0);
+  if (file == nullptr) {
+    std::string text = part + ": cannot inflate entry (" + zip_strerror(archive) + ")";
+    if (own_archive) zip_discard(archive);
+    return text;
+  }
+  out = std::make_unique<EntryStream>(own_archive ? archive : nullptr, file, compressed, limits_, inflated_total_);
+  return std::nullopt;
+}
 
-  size_t capacity = initialCapacity(st, cap);  // one byte kept for the final NUL
+Error ZipReader::read(std::string_view name, PartBuffer& out, size_t cap) {
+  std::unique_ptr<ByteSource> source;
+  if (Error e = stream(name, source)) return e;
+  std::string part(name);
+  // Grown as the bytes come, so that a declared size is never trusted.
+  size_t capacity = std::min<size_t>(kReadChunk, cap) + 1;  // one byte kept for the final NUL
   auto data = std::make_unique_for_overwrite<char[]>(capacity);
   size_t size = 0;
-  Error failure;
-  char probe[4096];
   for (;;) {
-    size_t room = capacity - size - 1;
-    // With the buffer full, a small probe tells the end of the entry apart
-    // from more data, so an entry of exactly the declared size never grows.
-    char* target = room > 0 ? data.get() + size : probe;
-    zip_int64_t got = zip_fread(file, target, room > 0 ? std::min(kReadChunk, room) : sizeof probe);
-    if (got < 0) {
-      failure = part + ": damaged entry (" + zip_file_strerror(file) + ")";
-      break;
-    }
-    if (got == 0) break;
-    inflated_total_ += size_t(got);
-    if (size + size_t(got) > cap) {
-      failure = part + ": entry inflates beyond " + std::to_string(cap >> 20) + " MiB";
-      break;
-    }
-    if (inflated_total_ > kTotalInflateCap) {
-      failure = part + ": archive inflates beyond 1 GiB in total";
-      break;
-    }
-    if (target == probe) {
-      size_t grown = std::min(std::max(capacity * 2, capacity + sizeof probe), cap + 1);
+    if (size + 1 == capacity) {
+      size_t grown = std::min(capacity * 2, cap + 2);
       auto bigger = std::make_unique_for_overwrite<char[]>(grown);
       std::memcpy(bigger.get(), data.get(), size);
-      std::memcpy(bigger.get() + size, probe, size_t(got));
       data = std::move(bigger);
       capacity = grown;
     }
-    size += size_t(got);
+    size_t got = 0;
+    if (Error e = source->read(data.get() + size, capacity - size - 1, got)) return part + ": " + *e;
+    if (got == 0) break;
+    size += got;
+    if (size > cap) return part + ": entry inflates beyond " + std::to_string(cap >> 20) + " MiB";
   }
-  zip_fclose(file);
-  if (failure) return failure;
   data[size] = '\0';
   out.data = std::move(data);
   out.size = size;

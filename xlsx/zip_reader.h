@@ -1,7 +1,9 @@
 #pragma once
-// Read access to the parts of a workbook archive. Every entry is inflated
-// whole into memory with a cap on the bytes actually produced, because the
-// sizes an archive declares cannot be trusted.
+// Read access to the parts of a workbook archive: large parts are streamed
+// (inflated piece by piece while they are parsed), small ones inflated whole.
+// The sizes an archive declares cannot be trusted, so every guard counts
+// the bytes actually inflated.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -9,15 +11,28 @@
 #include <string_view>
 
 #include "base/error.h"
+#include "xlsx/byte_source.h"
+#include "xlsx/cell_ref.h"
 
 struct zip;
 
 namespace defgen::xlsx {
 
-// No single part may inflate beyond this, nor all parts read together
-// beyond the total cap.
-inline constexpr size_t kEntryInflateCap = size_t(256) << 20;  // 256 MiB
-inline constexpr size_t kTotalInflateCap = size_t(1) << 30;    // 1 GiB
+// Guards against archives that inflate without bound. Past kRatioFloor an
+// entry may inflate to at most kMaxInflateRatio times its compressed size:
+// XML as spreadsheet editors write it compresses far less, while a bomb
+// compresses up to about 1000:1. All entries of a workbook together may
+// inflate to at most kTotalInflateCap, one byte for each cell of a full
+// sheet (1,048,576 rows of 16,384 columns).
+inline constexpr uint64_t kRatioFloor = uint64_t(8) << 20;  // 8 MiB
+inline constexpr uint64_t kMaxInflateRatio = 100;
+inline constexpr uint64_t kTotalInflateCap = uint64_t(kMaxRows) * kMaxColumns;  // 16 GiB
+
+struct InflateLimits {
+  uint64_t ratio_floor = kRatioFloor;
+  uint64_t max_ratio = kMaxInflateRatio;
+  uint64_t total = kTotalInflateCap;
+};
 
 // An inflated part. The bytes are followed by one NUL, not counted in size.
 struct PartBuffer {
@@ -29,27 +44,37 @@ struct PartBuffer {
 
 class ZipReader {
  public:
-  ZipReader() = default;
+  explicit ZipReader(InflateLimits limits = {}) : limits_(limits) {}
   ZipReader(const ZipReader&) = delete;
   ZipReader& operator=(const ZipReader&) = delete;
   ~ZipReader();
 
-  // Opens an archive held in `bytes`, which must outlive the reader.
+  // Opens an archive held in `bytes`, which must outlive the reader and
+  // every stream it opens.
   Error open(std::string_view bytes);
 
   // True when the archive has an entry of that name (ASCII case ignored,
   // as part names are compared in packages).
   bool contains(std::string_view name) const;
 
-  // Inflates the entry `name`, at most `cap` bytes (a multiple of 1 MiB).
+  // The entry `name` as a source that inflates while it is read. With
+  // `own_archive` the stream reads through an archive handle of its own, so
+  // that it may be read on another thread while this reader serves others.
   // A missing entry is an error.
-  Error read(std::string_view name, PartBuffer& out, size_t cap = kEntryInflateCap);
+  Error stream(std::string_view name, std::unique_ptr<ByteSource>& out, bool own_archive = false);
+
+  // Inflates the entry `name` whole, at most `cap` bytes (a multiple of
+  // 1 MiB), for the small parts that are parsed as documents.
+  Error read(std::string_view name, PartBuffer& out, size_t cap);
 
  private:
   int64_t locate(std::string_view name) const;
 
+  InflateLimits limits_;
   struct zip* archive_ = nullptr;
-  size_t inflated_total_ = 0;
+  std::string_view bytes_;
+  // Shared with the streams, which may run on other threads.
+  std::shared_ptr<std::atomic<uint64_t>> inflated_total_ = std::make_shared<std::atomic<uint64_t>>(0);
 };
 
 }  // namespace defgen::xlsx

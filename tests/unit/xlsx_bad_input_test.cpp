@@ -132,24 +132,41 @@ TEST(XlsxBadInput, HugeCountsInATinyFile) {
   EXPECT_EQ(sheet.row(5).size(), 0u);
 }
 
-TEST(XlsxBadInput, InflateBombsStopAtTheCap) {
+TEST(XlsxBadInput, InflateBombsStopAtTheRatio) {
   // Zeros compressed about 1000:1; what counts is the bytes inflated, not
-  // the size the archive declares.
+  // the size the archive declares. Past 8 MiB no part may inflate to more
+  // than 100 times its compressed size; below that, zeros are merely not XML.
+  constexpr const char* kHostile = ": inflates to more than 100 times its compressed size, which looks like a damaged "
+                                   "or hostile file:";
   struct Case {
     const char* part;
     size_t size;
-    const char* error;
+    std::string error;
   } cases[] = {
-      {"xl/worksheets/sheet1.xml", size_t(300) << 20, "xl/worksheets/sheet1.xml: entry inflates beyond 256 MiB"},
-      {"xl/workbook.xml", size_t(20) << 20, "xl/workbook.xml: entry inflates beyond 16 MiB"},
+      {"xl/worksheets/sheet1.xml", size_t(300) << 20, std::string("xl/worksheets/sheet1.xml") + kHostile},
+      {"xl/sharedStrings.xml", size_t(40) << 20, std::string("xl/sharedStrings.xml") + kHostile},
+      {"xl/styles.xml", size_t(40) << 20, std::string("xl/styles.xml") + kHostile},
+      {"xl/workbook.xml", size_t(20) << 20, std::string("xl/workbook.xml") + kHostile},
+      {"xl/worksheets/sheet1.xml", size_t(7) << 20, "xl/worksheets/sheet1.xml: malformed XML"},
   };
   for (const Case& c : cases) {
     std::vector<test::RawPart> parts = test::workbookParts(simpleWorkbook());
     std::erase_if(parts, [&](const test::RawPart& p) { return p.name == c.part; });
     std::string bomb = test::zeroBombArchive(parts, c.part, c.size);
     ASSERT_LT(bomb.size(), c.size / 200);
-    EXPECT_EQ(openError(bomb), c.error);
+    EXPECT_EQ(openError(bomb), c.error) << c.part << " " << (c.size >> 20) << " MiB";
   }
+}
+
+TEST(XlsxBadInput, DocumentPartsStopAtTheirCap) {
+  // A workbook part that compresses like real XML but is larger than any
+  // workbook part is refused by its size.
+  std::string workbook = "<workbook xmlns:r=\"r\"><sheets><sheet name=\"s\" r:id=\"rIdS1\"/></sheets><x>";
+  for (uint32_t i = 0; workbook.size() <= (size_t(16) << 20); ++i) {
+    workbook += "<definedName name=\"n" + std::to_string(i * 2654435761u) + "\">" + std::to_string(i) + "</definedName>";
+  }
+  workbook += "</x></workbook>";
+  EXPECT_EQ(openError(archiveWith("xl/workbook.xml", workbook)), "xl/workbook.xml: entry inflates beyond 16 MiB");
 }
 
 TEST(XlsxBadInput, FileErrors) {

@@ -1,0 +1,16 @@
+#pragma once
+// How the reader works. The defaults serve every real workbook; tests shrink
+// them so that small files reach each path (guards, window growth).
+#include <cstddef>
+
+#include "xlsx/xml_scanner.h"
+#include "xlsx/zip_reader.h"
+
+namespace defgen::xlsx {
+
+struct ReadOptions {
+  InflateLimits limits;
+  size_t window = XmlScanner::kDefaultWindow;  // the scanner's first window
+};
+
+}  // namespace defgen::xlsx
