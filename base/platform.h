@@ -28,17 +28,39 @@ bool isDirectory(const std::string& path);
 // that cannot be opened or read gives the names read so far.
 std::vector<std::string> listDirectory(const std::string& dir);
 
-// An identity of the directory that is stable across the different paths
-// that lead to it (device and inode); empty when it cannot be queried.
-std::string directoryIdentity(const std::string& path);
+// An identity of the file or directory at `path` (links followed) that
+// every path leading to it shares, also on a file system that ignores case
+// (device and inode); empty when it cannot be queried.
+std::string fileIdentity(const std::string& path);
 
 // std::fopen for a UTF-8 path; errno tells why it failed.
 std::FILE* openFile(const std::string& path, const char* mode);
 
-// Writes `data` to `path` in one piece, creating the file with permission
-// bits 0777 or replacing its content. Failure text: "open <path>: <reason>"
-// or "write <path>: <reason>".
-Error writeFile(const std::string& path, std::string_view data);
+// Writes `data` to `path` whole or not at all: the bytes go to a temporary
+// file beside it, which is renamed over `path` once it is complete. (It is
+// not flushed to the disk first: that doubles the time of a run over many
+// workbooks, and output lost to a crash is made again by the next run.)
+// A new file gets the permission bits 0777 (less the umask), a replaced one
+// keeps its bits; a file that could not be opened for writing is refused as
+// before. On failure `path` is left as it was and the temporary file is
+// removed. Failure text: "open <path>: <reason>", "write <path>: <reason>",
+// "close <path>: <reason>" or "rename <path>: <reason>".
+Error replaceFile(const std::string& path, std::string_view data);
+
+// What a directory entry is. `None` when it cannot be queried.
+enum class EntryKind { None, File, Directory, Other };
+enum class Links { Follow, Keep };
+
+// The kind of the entry at `path`; with Links::Keep a link is not followed
+// and counts as Other.
+EntryKind entryKind(const std::string& path, Links links);
+
+// The first `size` bytes of the regular file at `path`, fewer when it is
+// shorter; empty when it cannot be read.
+std::string readFileStart(const std::string& path, size_t size);
+
+// Removes the file at `path`. Failure text: "remove <path>: <reason>".
+Error removeFile(const std::string& path);
 
 // Size in bytes of the file open as `file`; nullopt when it cannot be told.
 std::optional<uint64_t> fileSize(std::FILE* file);

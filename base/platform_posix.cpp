@@ -1,6 +1,5 @@
 #ifndef _WIN32
 #include <dirent.h>
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,30 +35,13 @@ std::vector<std::string> listDirectory(const std::string& dir) {
   return names;
 }
 
-std::string directoryIdentity(const std::string& path) {
+std::string fileIdentity(const std::string& path) {
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) return {};
   return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
 }
 
 std::FILE* openFile(const std::string& path, const char* mode) { return std::fopen(path.c_str(), mode); }
-
-Error writeFile(const std::string& path, std::string_view data) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0777);
-  if (fd < 0) return "open " + path + ": " + reasonText(errno);
-  while (!data.empty()) {
-    ssize_t n = ::write(fd, data.data(), data.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      int err = errno;
-      ::close(fd);
-      return "write " + path + ": " + reasonText(err);
-    }
-    data.remove_prefix(size_t(n));
-  }
-  if (::close(fd) != 0) return "close " + path + ": " + reasonText(errno);
-  return std::nullopt;
-}
 
 void holdTermination() {
   sigset_t set;

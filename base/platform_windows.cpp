@@ -75,7 +75,7 @@ std::vector<std::string> listDirectory(const std::string& dir) {
   return names;
 }
 
-std::string directoryIdentity(const std::string& path) {
+std::string fileIdentity(const std::string& path) {
   // Volume serial number and file index, the inode of NTFS; links and
   // junctions are followed like the directory queries follow them.
   HANDLE h = CreateFileW(wideText(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -91,22 +91,6 @@ std::string directoryIdentity(const std::string& path) {
 
 std::FILE* openFile(const std::string& path, const char* mode) {
   return ::_wfopen(wideText(path).c_str(), wideText(mode).c_str());
-}
-
-Error writeFile(const std::string& path, std::string_view data) {
-  int fd = ::_wopen(wideText(path).c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, _S_IREAD | _S_IWRITE);
-  if (fd < 0) return "open " + path + ": " + reasonText(errno);
-  while (!data.empty()) {
-    int n = ::_write(fd, data.data(), unsigned(data.size() > 1u << 30 ? 1u << 30 : data.size()));
-    if (n < 0) {
-      int err = errno;
-      ::_close(fd);
-      return "write " + path + ": " + reasonText(err);
-    }
-    data.remove_prefix(size_t(n));
-  }
-  if (::_close(fd) != 0) return "close " + path + ": " + reasonText(errno);
-  return std::nullopt;
 }
 
 namespace {

@@ -62,6 +62,9 @@ struct RunContext {
   std::unordered_map<std::string, NameOwner> declared_names;
   std::map<std::string, TableRecord> tables;  // by table name
   std::vector<RefererRecord> referers;        // in conversion order
+  // The table files this run has written, with the workbook of each, so
+  // that the end of the run tells them from those of earlier runs.
+  std::map<std::string, std::string> table_files;  // table file path to workbook path
 
   explicit RunContext(BuildSettings s = {}) : settings(std::move(s)) { common_file.reserve(64 * 1024); }
 };

@@ -27,9 +27,7 @@ constexpr uint32_t kEndOfChain = 0xFFFFFFFE;
 constexpr size_t kHeaderFatIds = 109;
 constexpr size_t kDirectoryEntrySize = 128;
 
-uint16_t le16(std::string_view b, size_t at) {
-  return uint16_t(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8);
-}
+uint16_t le16(std::string_view b, size_t at) { return uint16_t(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8); }
 
 uint32_t le32(std::string_view b, size_t at) { return uint32_t(le16(b, at)) | uint32_t(le16(b, at + 2)) << 16; }
 
@@ -84,7 +82,8 @@ class CompoundFile {
     for (uint64_t step = 0; fat_sectors.size() < wanted && difat < sector_count_ && step < sector_count_; ++step) {
       std::string_view s = sector(difat);
       if (s.size() < sector_size_) break;
-      for (size_t i = 0; i + 1 < ids_per_sector && fat_sectors.size() < wanted; ++i) fat_sectors.push_back(le32(s, 4 * i));
+      for (size_t i = 0; i + 1 < ids_per_sector && fat_sectors.size() < wanted; ++i)
+        fat_sectors.push_back(le32(s, 4 * i));
       difat = le32(s, sector_size_ - 4);
     }
     // A sector cut short by the end of the file still counts whole, so that

@@ -18,7 +18,7 @@ Error finishCommonFile(std::string& common_file, const std::string& path) {
   constexpr std::array kTail = {kRegistryClose, kLoadAll,   kLoadFile,       kLoadDiff, kGetCurrentPath, kPathExists,
                                 kDelFile,       kLoadHttpConfig, kGetFiles, kSetMd5,   kGetMd5};
   for (std::string_view block : kTail) emit(common_file, block);
-  return platform::writeFile(path, common_file);
+  return platform::replaceFile(path, common_file);
 }
 
 }  // namespace defgen::common

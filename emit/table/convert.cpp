@@ -37,7 +37,7 @@ Error convertWorkbook(RunContext& run, const std::string& sf, const std::string&
 
   std::string text;
   if (Error e = writeTableFile({sf, B, workbook, schema, run.settings}, text)) return e;
-  if (Error e = platform::writeFile(df, text)) return *e + " " + sf;
+  if (Error e = platform::replaceFile(df, text)) return *e + " " + sf;
   writeRegistryEntry(run.common_file, B, schema.tableName());
   recordTable(run, sf, workbook, schema);
   return std::nullopt;

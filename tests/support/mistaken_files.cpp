@@ -64,7 +64,8 @@ std::string compoundFile(const std::vector<std::string>& streams, int sector_shi
   for (size_t i = 0; i < fat; ++i) put32(table, 4 * i, kFatSector);
   for (size_t i = 0; i < difat; ++i) put32(table, 4 * (fat + i), kDifatSector);
   for (size_t i = 0; i < directory_sectors; ++i)
-    put32(table, 4 * (first_directory + i), i + 1 < directory_sectors ? uint32_t(first_directory + i + 1) : kEndOfChain);
+    put32(table, 4 * (first_directory + i),
+          i + 1 < directory_sectors ? uint32_t(first_directory + i + 1) : kEndOfChain);
 
   std::string difat_sectors(difat * size, '\xFF');
   for (size_t d = 0, next = 109; d < difat; ++d) {
@@ -104,7 +105,8 @@ std::string openDocumentSpreadsheet(bool stored_mimetype) {
       {"META-INF/manifest.xml",
        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><manifest:manifest "
        "xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\"><manifest:file-entry "
-       "manifest:full-path=\"/\" manifest:media-type=\"" + type + "\"/></manifest:manifest>"},
+       "manifest:full-path=\"/\" manifest:media-type=\"" +
+           type + "\"/></manifest:manifest>"},
   });
 }
 

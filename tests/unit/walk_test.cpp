@@ -1,6 +1,8 @@
 // Workbook discovery over real directory trees, with a recording conversion.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -118,6 +120,31 @@ TEST_F(WalkTest, UnreadableDirectoryContributesNothing) {
   EXPECT_EQ(walk(src, dst, "*", rec.convert()), std::nullopt);
   chmod((src + "locked").c_str(), 0755);
   EXPECT_TRUE(rec.calls.empty());
+}
+
+// Opening anything but a regular file as a workbook can block (a FIFO waits
+// for a writer) or fail for no reason a user would see; such entries are
+// skipped like entries that cannot be queried.
+TEST_F(WalkTest, OnlyRegularFilesAndLinksToThemAreWorkbooks) {
+  touch("item.xlsx");
+  ASSERT_EQ(mkfifo((src + "fifo.xlsx").c_str(), 0644), 0);
+  fs::create_directories(src + "folder.xlsx");
+  ASSERT_EQ(symlink("item.xlsx", (src + "link.xlsx").c_str()), 0);
+  ASSERT_EQ(symlink("missing.xlsx", (src + "dangling.xlsx").c_str()), 0);
+  ASSERT_EQ(symlink("/dev/null", (src + "device.xlsx").c_str()), 0);
+  ASSERT_EQ(symlink("fifo.xlsx", (src + "to-fifo.xlsx").c_str()), 0);
+  int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::string socket_path = src + "socket.xlsx";
+  ASSERT_LT(socket_path.size(), sizeof address.sun_path);
+  std::copy(socket_path.begin(), socket_path.end(), address.sun_path);
+  ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+  Recorder rec;
+  ASSERT_EQ(walk(src, dst, "*", rec.convert()), std::nullopt);
+  close(sock);
+  EXPECT_EQ(sources(rec), (std::vector<std::string>{"item.xlsx", "link.xlsx"}));
 }
 
 TEST(Glob, Patterns) {

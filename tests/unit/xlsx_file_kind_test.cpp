@@ -48,7 +48,7 @@ std::string directoryOutsideTheFile() {
 }
 
 TEST(XlsxFileKind, MistakenFilesGiveTheirMessage) {
-  const std::vector<std::string> encrypted_streams = {"\x06" "DataSpaces", "EncryptionInfo", "EncryptedPackage"};
+  const std::vector<std::string> encrypted_streams = {"\006DataSpaces", "EncryptionInfo", "EncryptedPackage"};
   struct Case {
     const char* what;
     std::string bytes;
@@ -64,7 +64,7 @@ TEST(XlsxFileKind, MistakenFilesGiveTheirMessage) {
       {"directory of several sectors", test::compoundFile({"a", "b", "c", "d", "e", "f", "g", "h", "Workbook"}),
        kBinaryWorkbook},
       {"stream names in any case", test::compoundFile({"encryptedpackage"}), kEncrypted},
-      {"binary workbook", test::compoundFile({"\x05" "SummaryInformation", "Workbook"}), kBinaryWorkbook},
+      {"binary workbook", test::compoundFile({"\005SummaryInformation", "Workbook"}), kBinaryWorkbook},
       {"oldest binary workbook", test::compoundFile({"Book"}), kBinaryWorkbook},
       {"other Office binary file", test::compoundFile({"WordDocument", "1Table"}), kOtherBinary},
       {"compound file cut inside its header", test::compoundFile({"Workbook"}).substr(0, 100), kOtherBinary},

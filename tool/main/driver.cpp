@@ -2,8 +2,11 @@
 
 #include "base/platform.h"
 #include "emit/common/common_file.h"
-#include "emit/table/run_checks.h"
 #include "emit/table/convert.h"
+#include "emit/table/declarations.h"
+#include "emit/table/run_checks.h"
+#include "tool/walk/stale_table_files.h"
+#include "tool/walk/table_file_names.h"
 #include "tool/walk/walk.h"
 
 namespace defgen {
@@ -14,6 +17,14 @@ std::string withSeparator(std::string dir) {
   if (dir.empty()) return "./";
   if (dir.back() != '/' && dir.back() != '\\') dir.push_back('/');
   return dir;
+}
+
+// The exact starts of a table file: with and without the json import.
+std::vector<std::string> tableFileHeads(const BuildSettings& settings) {
+  std::vector<std::string> heads(2);
+  table::writeHeader(heads[0], settings.xlsx_import, false);
+  table::writeHeader(heads[1], settings.xlsx_import, true);
+  return heads;
 }
 
 }  // namespace
@@ -36,11 +47,23 @@ Error runGeneration(RunContext& run, const std::string& dir) {
   if (Error e = platform::makeDirectory(dir + "def")) return e;
   const std::string dst = dir + "def/";
   common::writeCommonHead(run.common_file);
-  auto convert = [&run](const std::string& sf, const std::string& df) { return table::convertWorkbook(run, sf, df); };
+  auto convert = [&run, &dst](const std::string& sf, const std::string& df) -> Error {
+    // A table file that Go would not build is refused before it is written.
+    if (Error e = walk::checkTableFileName(sf, std::string_view(df).substr(dst.size()))) return e;
+    if (Error e = walk::checkTableFileCase(sf, df, run.table_files)) return e;
+    if (Error e = table::convertWorkbook(run, sf, df)) return e;
+    run.table_files.emplace(df, sf);
+    return std::nullopt;
+  };
   if (Error e = walk::walk(dir, dst, run.settings.entry_pattern, convert)) return e;
   // Referer columns may name tables of workbooks converted after them.
   if (Error e = table::checkRunReferences(run)) return e;
-  return common::finishCommonFile(run.common_file, dst + "common.go");
+  const std::string common_file = dst + "common.go";
+  if (Error e = common::finishCommonFile(run.common_file, common_file)) return e;
+
+  std::vector<std::string> written = {common_file};
+  for (const auto& [df, sf] : run.table_files) written.push_back(df);
+  return walk::removeStaleTableFiles(dst, tableFileHeads(run.settings), written);
 }
 
 std::string finalLine(const Error& outcome) {

@@ -30,7 +30,7 @@ struct Walker {
   std::set<std::string> active;
 
   Error visit(const std::string& src, const std::string& dst) {
-    std::string identity = platform::directoryIdentity(src);
+    std::string identity = platform::fileIdentity(src);
     if (!identity.empty() && !active.insert(identity).second) return std::nullopt;
     Error result = visitEntries(src, dst);
     if (!identity.empty()) active.erase(identity);
@@ -48,7 +48,10 @@ struct Walker {
     for (const std::string& name : names) {
       std::string_view ext = extensionOf(name);
       if (!ext.empty() || name == "def") {
-        if (ext == ".xlsx" && name.rfind("~$", 0) != 0) {
+        // Only a regular file (or a link to one) is read as a workbook:
+        // opening a FIFO or a device can wait for ever.
+        if (ext == ".xlsx" && name.rfind("~$", 0) != 0 &&
+            platform::entryKind(src + name, platform::Links::Follow) == platform::EntryKind::File) {
           if (Error e = convert(src + name, dst + tableFileName(name))) return e;
         }
         continue;

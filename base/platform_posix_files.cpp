@@ -1,0 +1,125 @@
+// Whole-file replacement and the file queries of the output clean-up, on
+// POSIX systems.
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
+#include "base/platform.h"
+
+namespace defgen::platform {
+
+namespace {
+
+Error failure(const char* operation, const std::string& path, int errnum) {
+  return std::string(operation) + " " + path + ": " + reasonText(errnum);
+}
+
+// Writing in place went through a link to the file it names; replacing
+// does the same, so that the link stays a link.
+std::string linkTarget(const std::string& path) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+  char* resolved = ::realpath(path.c_str(), nullptr);
+  if (resolved == nullptr) return path;
+  std::string target = resolved;
+  std::free(resolved);
+  return target;
+}
+
+// Creates a new temporary file in the directory of `target`. Its name starts
+// with a dot, so that Go never compiles one that a crash left behind.
+int createTemporary(const std::string& target, std::string& name) {
+  size_t cut = target.rfind('/');
+  std::string dir = cut == std::string::npos ? std::string() : target.substr(0, cut + 1);
+  std::string base = cut == std::string::npos ? target : target.substr(cut + 1);
+  std::random_device random;
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    char tag[32];
+    std::snprintf(tag, sizeof tag, ".%08x%08x.tmp", unsigned(random()), unsigned(random()));
+    name = dir + "." + base + tag;
+    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0777);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+Error writeAll(int fd, std::string_view data, const std::string& path) {
+  while (!data.empty()) {
+    ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return failure("write", path, errno);
+    }
+    data.remove_prefix(size_t(n));
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+Error replaceFile(const std::string& path, std::string_view data) {
+  const std::string target = linkTarget(path);
+  struct stat st;
+  bool replacing = ::stat(target.c_str(), &st) == 0;
+  if (replacing) {
+    if (S_ISDIR(st.st_mode)) return failure("open", path, EISDIR);
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return failure("open", path, errno);
+  } else if (errno != ENOENT) {
+    return failure("open", path, errno);
+  }
+
+  std::string temporary;
+  int fd = createTemporary(target, temporary);
+  if (fd < 0) return failure("open", path, errno);
+  Error error = writeAll(fd, data, path);
+  if (!error && replacing && ::fchmod(fd, st.st_mode & 0777) != 0) error = failure("write", path, errno);
+  if (::close(fd) != 0 && !error) error = failure("close", path, errno);
+  if (!error && ::rename(temporary.c_str(), target.c_str()) != 0) error = failure("rename", path, errno);
+  if (error) ::unlink(temporary.c_str());
+  return error;
+}
+
+EntryKind entryKind(const std::string& path, Links links) {
+  struct stat st;
+  int rc = links == Links::Follow ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st);
+  if (rc != 0) return EntryKind::None;
+  if (S_ISREG(st.st_mode)) return EntryKind::File;
+  if (S_ISDIR(st.st_mode)) return EntryKind::Directory;
+  return EntryKind::Other;
+}
+
+std::string readFileStart(const std::string& path, size_t size) {
+  std::string bytes;
+  // Non-blocking, so that an entry swapped for a FIFO cannot stall the run.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return bytes;
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    bytes.resize(size);
+    size_t got = 0;
+    while (got < size) {
+      ssize_t n = ::read(fd, bytes.data() + got, size - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += size_t(n);
+    }
+    bytes.resize(got);
+  }
+  ::close(fd);
+  return bytes;
+}
+
+Error removeFile(const std::string& path) {
+  if (::unlink(path.c_str()) == 0) return std::nullopt;
+  return failure("remove", path, errno);
+}
+
+}  // namespace defgen::platform
+#endif

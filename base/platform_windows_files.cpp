@@ -1,0 +1,144 @@
+// Whole-file replacement and the file queries of the output clean-up, on
+// Windows, through the wide-character API.
+#ifdef _WIN32
+#include <windows.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <random>
+
+#include "base/platform.h"
+#include "base/windows_text.h"
+
+namespace defgen::platform {
+
+namespace {
+
+// The errno value of a Windows error, so that failure texts read as they do
+// on every other platform.
+int errnoOf(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME: return ENOENT;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS: return EEXIST;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return ENOSPC;
+    case ERROR_WRITE_PROTECT: return EROFS;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY: return ENOMEM;
+    case ERROR_NOT_SAME_DEVICE: return EXDEV;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION: return EBUSY;
+    default: return EACCES;
+  }
+}
+
+Error failure(const char* operation, const std::string& path, int errnum) {
+  return std::string(operation) + " " + path + ": " + reasonText(errnum);
+}
+
+Error lastFailure(const char* operation, const std::string& path) {
+  return failure(operation, path, errnoOf(GetLastError()));
+}
+
+// Creates a new temporary file in the directory of `path`, named with a
+// leading dot so that Go never compiles one that a crash left behind.
+HANDLE createTemporary(const std::string& path, std::wstring& name) {
+  size_t cut = path.find_last_of("/\\");
+  std::string dir = cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+  std::string base = cut == std::string::npos ? path : path.substr(cut + 1);
+  std::random_device random;
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    char tag[32];
+    std::snprintf(tag, sizeof tag, ".%08x%08x.tmp", unsigned(random()), unsigned(random()));
+    name = wideText(dir + "." + base + tag);
+    HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return file;
+  }
+  SetLastError(ERROR_FILE_EXISTS);
+  return INVALID_HANDLE_VALUE;
+}
+
+Error writeAll(HANDLE file, std::string_view data, const std::string& path) {
+  while (!data.empty()) {
+    DWORD chunk = DWORD(data.size() > (1u << 30) ? (1u << 30) : data.size());
+    DWORD written = 0;
+    if (!WriteFile(file, data.data(), chunk, &written, nullptr)) return lastFailure("write", path);
+    data.remove_prefix(written);
+  }
+  return std::nullopt;
+}
+
+// Opens an existing entry for queries only, links followed.
+HANDLE openForQuery(const std::string& path) {
+  return CreateFileW(wideText(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+}  // namespace
+
+Error replaceFile(const std::string& path, std::string_view data) {
+  const std::wstring wide = wideText(path);
+  DWORD attributes = GetFileAttributesW(wide.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES) {
+    // A read-only file could not be opened for writing, and a rename would
+    // replace it anyway.
+    if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) return failure("open", path, EACCES);
+  } else if (DWORD error = GetLastError(); error != ERROR_FILE_NOT_FOUND) {
+    return failure("open", path, errnoOf(error));
+  }
+
+  std::wstring temporary;
+  HANDLE file = createTemporary(path, temporary);
+  if (file == INVALID_HANDLE_VALUE) return lastFailure("open", path);
+  Error error = writeAll(file, data, path);
+  if (!CloseHandle(file) && !error) error = lastFailure("close", path);
+  if (!error && !MoveFileExW(temporary.c_str(), wide.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    error = lastFailure("rename", path);
+  if (error) DeleteFileW(temporary.c_str());
+  return error;
+}
+
+EntryKind entryKind(const std::string& path, Links links) {
+  if (links == Links::Keep) {
+    DWORD attributes = GetFileAttributesW(wideText(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return EntryKind::None;
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return EntryKind::Other;
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? EntryKind::Directory : EntryKind::File;
+  }
+  HANDLE file = openForQuery(path);
+  if (file == INVALID_HANDLE_VALUE) return EntryKind::None;
+  EntryKind kind = EntryKind::Other;
+  BY_HANDLE_FILE_INFORMATION info;
+  // Devices (a name such as CON.xlsx opens the console) are no disk files.
+  if (GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &info))
+    kind = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? EntryKind::Directory : EntryKind::File;
+  CloseHandle(file);
+  return kind;
+}
+
+std::string readFileStart(const std::string& path, size_t size) {
+  std::string bytes;
+  HANDLE file = CreateFileW(wideText(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return bytes;
+  if (GetFileType(file) == FILE_TYPE_DISK) {
+    bytes.resize(size);
+    size_t got = 0;
+    DWORD n = 0;
+    while (got < size && ReadFile(file, bytes.data() + got, DWORD(size - got), &n, nullptr) && n > 0) got += n;
+    bytes.resize(got);
+  }
+  CloseHandle(file);
+  return bytes;
+}
+
+Error removeFile(const std::string& path) {
+  if (DeleteFileW(wideText(path).c_str())) return std::nullopt;
+  return lastFailure("remove", path);
+}
+
+}  // namespace defgen::platform
+#endif

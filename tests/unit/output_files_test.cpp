@@ -1,0 +1,268 @@
+// What a run leaves in def/: nothing for a workbook whose table file Go
+// would not build, no table files of workbooks that are gone, and old files
+// whole when a write fails.
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+
+#include "emit/run_context.h"
+#include "tests/support/run_program.h"
+#include "tests/support/workbook_writer.h"
+#include "tool/main/driver.h"
+
+namespace defgen {
+namespace {
+
+namespace fs = std::filesystem;
+using test::SheetSpec;
+
+// A main sheet `name` with an int column and `rows` data rows.
+SheetSpec table(const std::string& name, int rows = 1) {
+  SheetSpec sheet{name, {{"编号"}, {"id"}, {"int"}, {" "}}};
+  for (int r = 1; r <= rows; ++r) sheet.rows.push_back({std::to_string(r)});
+  return sheet;
+}
+
+// One whose main sheet decodes a json column: its table file imports the
+// json package.
+SheetSpec jsonTable(const std::string& name) {
+  const char* type = "type Bag_Json struct {\n\tsource string\n\titem []*int32\n}";
+  return {name, {{"编号", "背包"}, {"id", "bag"}, {"int", "json,Bag_Json"}, {" ", type}, {"1", "[1]"}}};
+}
+
+class OutputFiles : public ::testing::Test {
+ protected:
+  void SetUp() override { root = test::makeTempDir() + "/"; }
+  void TearDown() override { fs::remove_all(root); }
+
+  void put(const std::string& rel, const SheetSpec& sheet) {
+    fs::create_directories(fs::path(root + rel).parent_path());
+    test::writeWorkbook(root + rel, {sheet});
+  }
+
+  Error run() {
+    RunContext ctx;
+    return runGeneration(ctx, root);
+  }
+
+  // Every regular file below def/, by path below it, with its content.
+  std::map<std::string, std::string> outputFiles() const {
+    std::map<std::string, std::string> files;
+    if (!fs::exists(root + "def")) return files;
+    for (const auto& entry : fs::recursive_directory_iterator(root + "def")) {
+      if (entry.is_regular_file() && !entry.is_symlink())
+        files[fs::relative(entry.path(), root + "def").string()] = test::readText(entry.path().string());
+    }
+    return files;
+  }
+
+  std::string root;
+};
+
+// ---- Table files Go would not build ----
+
+TEST_F(OutputFiles, RefusedNamesStopTheRunBeforeAnythingIsWritten) {
+  for (const char* rel :
+       {"_item.xlsx", "skill_test.xlsx", "pay_ios.xlsx", "map_js.xlsx", "hero_windows.xlsx", "hero_linux_amd64.xlsx",
+        "common.xlsx", "a.xlsx.xlsx", "_old/item.xlsx", "testdata/item.xlsx", "maps/common.xlsx"}) {
+    SCOPED_TRACE(rel);
+    fs::remove_all(root);
+    put(rel, table("item"));
+    Error error = run();
+    ASSERT_TRUE(error.has_value());
+    EXPECT_NE(error->find("在文件" + root + rel + "，"), std::string::npos) << *error;
+    EXPECT_TRUE(outputFiles().empty());
+  }
+}
+
+TEST_F(OutputFiles, RefusedNameIsTheProgramsLine) {
+  put("pay_ios.xlsx", table("pay"));
+  test::ProgramRun run = test::runProgram(DEFGEN_BIN, {root});
+  EXPECT_EQ(run.output,
+            test::redLine("配置文件名（第一个\".\"之前的部分）不能以\"_ios\"结尾，Go只在ios平台上编译这样的表文件，"
+                          "请重命名配置文件，在文件" +
+                          root + "pay_ios.xlsx，表文件为：\"pay_ios.go\""));
+  EXPECT_TRUE(outputFiles().empty());
+}
+
+TEST_F(OutputFiles, TableFilesThatDifferOnlyInCaseStopTheRun) {
+  put("Item.xlsx", table("item_a"));
+  put("item.xlsx", table("item_b"));
+  Error error = run();
+  ASSERT_TRUE(error.has_value());
+  EXPECT_TRUE(error->starts_with("表文件名只有大小写不同")) << *error;
+  EXPECT_EQ(outputFiles().size(), 1u);  // Item.go, converted first
+  EXPECT_FALSE(test::fileExists(root + "def/item.go"));
+}
+
+// ---- Table files of workbooks that are gone ----
+
+TEST_F(OutputFiles, StaleTableFilesAreRemovedAfterASuccessfulRun) {
+  put("a.xlsx", table("a"));
+  put("b.xlsx", jsonTable("b"));
+  put("maps/c.xlsx", table("c"));
+  put("old/d.xlsx", table("d"));
+  ASSERT_EQ(run(), std::nullopt);
+  const std::string a = test::readText(root + "def/a.go"), b = test::readText(root + "def/b.go");
+  ASSERT_NE(b.substr(0, 40).find("encoding/json"), std::string::npos) << "b.go has the json head";
+
+  // Files the generator did not write, or that Go never reads, stay.
+  std::string near_b = b;
+  near_b.replace(near_b.find("\r\n"), 2, "\n");
+  const std::map<std::string, std::string> others = {
+      {"notes.txt", "notes"}, {"helper.go", "package def\n"},
+      {"b.go.bak", b},        {"near.go", near_b},
+      {".cache/x.go", a},     {"def/x.go", a},
+      {"sub.d/x.go", a},      {"maps/keep.txt", a},
+  };
+  for (const auto& [rel, text] : others) {
+    fs::create_directories(fs::path(root + "def/" + rel).parent_path());
+    test::writeText(root + "def/" + rel, text);
+  }
+  fs::create_directories(root + "outside");
+  test::writeText(root + "outside/a.go", a);
+  fs::create_symlink(root + "outside/a.go", root + "def/link.go");
+
+  fs::remove(root + "b.xlsx");
+  fs::remove(root + "maps/c.xlsx");
+  fs::remove_all(root + "old");
+  ASSERT_EQ(run(), std::nullopt);
+
+  std::map<std::string, std::string> expected = {{"a.go", a}, {"common.go", test::readText(root + "def/common.go")}};
+  for (const auto& [rel, text] : others) expected[rel] = text;
+  EXPECT_EQ(outputFiles(), expected);
+  EXPECT_TRUE(fs::is_symlink(root + "def/link.go"));
+  EXPECT_EQ(test::readText(root + "outside/a.go"), a);
+  EXPECT_TRUE(fs::is_directory(root + "def/old"));
+}
+
+TEST_F(OutputFiles, RenamedWorkbookLeavesOnlyItsNewTableFile) {
+  put("item - Copy.xlsx", table("item"));
+  ASSERT_EQ(run(), std::nullopt);
+  fs::rename(root + "item - Copy.xlsx", root + "item.xlsx");
+  ASSERT_EQ(run(), std::nullopt);
+  std::map<std::string, std::string> files = outputFiles();
+  EXPECT_EQ(files.size(), 2u);
+  EXPECT_TRUE(files.contains("item.go"));
+  EXPECT_TRUE(files.contains("common.go"));
+}
+
+TEST_F(OutputFiles, FailedRunRemovesNothing) {
+  put("a.xlsx", table("a"));
+  put("b.xlsx", table("b"));
+  ASSERT_EQ(run(), std::nullopt);
+  const std::map<std::string, std::string> before = outputFiles();
+  fs::remove(root + "b.xlsx");
+  test::writeText(root + "c.xlsx", "not a workbook");
+  ASSERT_TRUE(run().has_value());
+  EXPECT_EQ(outputFiles(), before);
+}
+
+TEST_F(OutputFiles, StaleFileThatCannotBeRemovedIsTheRunsError) {
+  if (geteuid() == 0) GTEST_SKIP() << "root removes files from any directory";
+  put("a.xlsx", table("a"));
+  put("old/d.xlsx", table("d"));
+  ASSERT_EQ(run(), std::nullopt);
+  fs::remove_all(root + "old");
+  chmod((root + "def/old").c_str(), 0555);
+  Error error = run();
+  chmod((root + "def/old").c_str(), 0755);
+  EXPECT_EQ(error, "remove " + root + "def/old/d.go: permission denied");
+}
+
+// ---- Entries that are no workbooks ----
+
+TEST_F(OutputFiles, FifoIsSkippedAndTheRunEndsWithItsLine) {
+  put("item.xlsx", table("item"));
+  ASSERT_EQ(mkfifo((root + "x.xlsx").c_str(), 0644), 0);
+  test::ProgramRun run = test::runProgram(DEFGEN_BIN, {root});
+  EXPECT_EQ(run.output, test::greenLine());
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_TRUE(test::fileExists(root + "def/item.go"));
+  EXPECT_FALSE(test::fileExists(root + "def/x.go"));
+}
+
+// ---- Failing writes ----
+
+// Runs defgen with every file it writes limited to `kib` KiB, so that a
+// longer write fails with "file too large" as a full disk fails it.
+test::ProgramRun runWithFileSizeLimit(const std::string& dir, size_t kib) {
+  return test::runProgram(
+      "/bin/bash", {"-c", "trap '' XFSZ; ulimit -f " + std::to_string(kib) + "; exec \"$0\" \"$1\"", DEFGEN_BIN, dir});
+}
+
+TEST_F(OutputFiles, FailedTableFileWriteLeavesTheOldFilesWhole) {
+  put("item.xlsx", table("item"));
+  ASSERT_EQ(run(), std::nullopt);
+  const std::map<std::string, std::string> before = outputFiles();
+  put("item.xlsx", table("item", 2000));
+  test::ProgramRun failed = runWithFileSizeLimit(root, 16);
+  EXPECT_EQ(failed.output, test::redLine("write " + root + "def/item.go: file too large " + root + "item.xlsx"));
+  EXPECT_EQ(outputFiles(), before);
+}
+
+TEST_F(OutputFiles, FailedCommonFileWriteLeavesTheOldCommonFileWhole) {
+  put("a.xlsx", table("a"));
+  ASSERT_EQ(run(), std::nullopt);
+  const std::string common = test::readText(root + "def/common.go");
+  // A limit that every table file fits in but a common file with many more
+  // registry entries does not.
+  const size_t longest = std::max(common.size(), test::readText(root + "def/a.go").size());
+  const size_t kib = (longest + 256 + 1023) / 1024;
+  for (int i = 0; i < 80; ++i) put("t" + std::to_string(100 + i) + ".xlsx", table("t" + std::to_string(100 + i)));
+  test::ProgramRun failed = runWithFileSizeLimit(root, kib);
+  EXPECT_EQ(failed.output, test::redLine("write " + root + "def/common.go: file too large"));
+  EXPECT_EQ(test::readText(root + "def/common.go"), common);
+  EXPECT_TRUE(test::fileExists(root + "def/t179.go"));
+  EXPECT_EQ(outputFiles().size(), 82u) << "no temporary file is left";
+}
+
+// A small tmpfs as the input directory, where a test can mount one.
+class FullDisk : public OutputFiles {
+ protected:
+  void SetUp() override {
+    OutputFiles::SetUp();
+    if (mount("tmpfs", root.c_str(), "tmpfs", 0, "size=1m") != 0) {
+      GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+    }
+    mounted = true;
+  }
+  void TearDown() override {
+    if (mounted) umount2(root.c_str(), MNT_DETACH);
+    OutputFiles::TearDown();
+  }
+
+  // Writes a file that takes all the space left.
+  void fill() {
+    std::string chunk(64 * 1024, 'x');
+    FILE* file = std::fopen((root + "filler").c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    while (std::fwrite(chunk.data(), 1, chunk.size(), file) == chunk.size()) {
+    }
+    std::fclose(file);
+  }
+
+  bool mounted = false;
+};
+
+TEST_F(FullDisk, WriteIntoAFullFileSystemLeavesTheOldFilesWhole) {
+  put("item.xlsx", table("item"));
+  ASSERT_EQ(run(), std::nullopt);
+  const std::map<std::string, std::string> before = outputFiles();
+  put("item.xlsx", table("item", 200));
+  fill();
+  test::ProgramRun failed = test::runProgram(DEFGEN_BIN, {root});
+  EXPECT_EQ(failed.output,
+            test::redLine("write " + root + "def/item.go: no space left on device " + root + "item.xlsx"));
+  EXPECT_EQ(outputFiles(), before);
+}
+
+}  // namespace
+}  // namespace defgen

@@ -1,0 +1,113 @@
+// Whole-file replacement and the file queries of the output clean-up.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "base/platform.h"
+#include "tests/support/workbook_writer.h"
+
+namespace defgen::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PlatformFiles : public ::testing::Test {
+ protected:
+  void SetUp() override { dir = test::makeTempDir() + "/"; }
+  void TearDown() override {
+    chmod(dir.c_str(), 0755);
+    fs::remove_all(dir);
+  }
+  std::vector<std::string> entries() const {
+    std::vector<std::string> names = listDirectory(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  static mode_t modeOf(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+  }
+  std::string dir;
+};
+
+TEST_F(PlatformFiles, NewFileGetsTheGeneratorsBitsLessTheUmask) {
+  for (mode_t mask : {mode_t(022), mode_t(027), mode_t(0)}) {
+    mode_t old = umask(mask);
+    EXPECT_EQ(replaceFile(dir + "a.go", "text"), std::nullopt);
+    umask(old);
+    EXPECT_EQ(modeOf(dir + "a.go"), 0777 & ~mask) << std::oct << mask;
+    fs::remove(dir + "a.go");
+  }
+}
+
+TEST_F(PlatformFiles, ReplacedFileKeepsItsBitsAndNoTemporaryFileStays) {
+  test::writeText(dir + "a.go", "old");
+  chmod((dir + "a.go").c_str(), 0640);
+  EXPECT_EQ(replaceFile(dir + "a.go", "new"), std::nullopt);
+  EXPECT_EQ(test::readText(dir + "a.go"), "new");
+  EXPECT_EQ(modeOf(dir + "a.go"), 0640u);
+  EXPECT_EQ(entries(), std::vector<std::string>{"a.go"});
+}
+
+TEST_F(PlatformFiles, LinkIsWrittenThroughAndStaysALink) {
+  fs::create_directories(dir + "real");
+  test::writeText(dir + "real/a.go", "old");
+  fs::create_symlink("real/a.go", dir + "a.go");
+  EXPECT_EQ(replaceFile(dir + "a.go", "new"), std::nullopt);
+  EXPECT_TRUE(fs::is_symlink(dir + "a.go"));
+  EXPECT_EQ(test::readText(dir + "real/a.go"), "new");
+}
+
+TEST_F(PlatformFiles, FailureLeavesThePathAsItWas) {
+  fs::create_directories(dir + "a.go");
+  EXPECT_EQ(replaceFile(dir + "a.go", "new"), "open " + dir + "a.go: is a directory");
+  EXPECT_TRUE(fs::is_directory(dir + "a.go"));
+  EXPECT_EQ(replaceFile(dir + "none/a.go", "new"), "open " + dir + "none/a.go: no such file or directory");
+  EXPECT_EQ(entries(), std::vector<std::string>{"a.go"});
+}
+
+TEST_F(PlatformFiles, FileOrDirectoryWithoutWritePermissionIsRefused) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes every file";
+  test::writeText(dir + "a.go", "old");
+  chmod((dir + "a.go").c_str(), 0444);
+  EXPECT_EQ(replaceFile(dir + "a.go", "new"), "open " + dir + "a.go: permission denied");
+  EXPECT_EQ(test::readText(dir + "a.go"), "old");
+  chmod((dir + "a.go").c_str(), 0644);
+  chmod(dir.c_str(), 0555);
+  EXPECT_EQ(replaceFile(dir + "a.go", "new"), "open " + dir + "a.go: permission denied");
+  EXPECT_EQ(test::readText(dir + "a.go"), "old");
+}
+
+TEST_F(PlatformFiles, QueriesOfTheCleanUp) {
+  test::writeText(dir + "a.go", "package def\r\n");
+  fs::create_symlink("a.go", dir + "link.go");
+  fs::create_directories(dir + "sub");
+  ASSERT_EQ(mkfifo((dir + "fifo.go").c_str(), 0644), 0);
+
+  EXPECT_EQ(entryKind(dir + "a.go", Links::Keep), EntryKind::File);
+  EXPECT_EQ(entryKind(dir + "link.go", Links::Keep), EntryKind::Other);
+  EXPECT_EQ(entryKind(dir + "link.go", Links::Follow), EntryKind::File);
+  EXPECT_EQ(entryKind(dir + "sub", Links::Keep), EntryKind::Directory);
+  EXPECT_EQ(entryKind(dir + "fifo.go", Links::Follow), EntryKind::Other);
+  EXPECT_EQ(entryKind(dir + "none", Links::Follow), EntryKind::None);
+
+  EXPECT_FALSE(fileIdentity(dir + "a.go").empty());
+  EXPECT_EQ(fileIdentity(dir + "link.go"), fileIdentity(dir + "a.go"));
+  EXPECT_NE(fileIdentity(dir + "sub"), fileIdentity(dir + "a.go"));
+  EXPECT_EQ(fileIdentity(dir + "none"), "");
+
+  EXPECT_EQ(readFileStart(dir + "a.go", 7), "package");
+  EXPECT_EQ(readFileStart(dir + "a.go", 100), "package def\r\n");
+  EXPECT_EQ(readFileStart(dir + "fifo.go", 10), "");  // and does not wait for a writer
+  EXPECT_EQ(readFileStart(dir + "none", 10), "");
+
+  EXPECT_EQ(removeFile(dir + "a.go"), std::nullopt);
+  EXPECT_FALSE(fs::exists(dir + "a.go"));
+  EXPECT_EQ(removeFile(dir + "a.go"), "remove " + dir + "a.go: no such file or directory");
+}
+
+}  // namespace
+}  // namespace defgen::platform
