@@ -5,19 +5,24 @@
 
 #include "base/platform.h"
 #include "emit/common/head_text.h"
+#include "emit/common/reload_text.h"
 #include "emit/common/tail_text.h"
 #include "emit/template.h"
 
 namespace defgen::common {
 
-void writeCommonHead(std::string& common_file) {
-  for (std::string_view block : {kImports, kVariables, kRecords, kGetInt, kRegistryOpen}) emit(common_file, block);
+void writeCommonHead(std::string& common_file, const BuildSettings& settings) {
+  emit(common_file, kImports, {{"xlsx_import", settings.xlsx_import}});
+  for (std::string_view block : {kVariables, kRecords, kGetInt, kRegistryOpen}) emit(common_file, block);
 }
 
 Error finishCommonFile(std::string& common_file, const std::string& path) {
   constexpr std::array kTail = {kRegistryClose, kLoadAll,   kLoadFile,       kLoadDiff, kGetCurrentPath, kPathExists,
                                 kDelFile,       kLoadHttpConfig, kGetFiles, kSetMd5,   kGetMd5};
   for (std::string_view block : kTail) emit(common_file, block);
+  constexpr std::array kReload = {kReloadBounds, kOpenForReload, kReloadTooLarge, kPartBytes, kListedSheets,
+                                  kDecodePart,   kPartUnits,     kXmlAttr,        kMaxOf,     kMinOf};
+  for (std::string_view block : kReload) emit(common_file, block);
   return platform::replaceFile(path, common_file);
 }
 

@@ -7,6 +7,8 @@
 namespace defgen::common {
 
 // Every import is used by getInt or the tail; Go rejects the file otherwise.
+// Packages added later follow the first twelve, which servers know as they
+// stand; the workbook reader is imported through the xlsx_import setting.
 inline constexpr std::string_view kImports =
     "package def\n"
     "\n"
@@ -23,6 +25,10 @@ inline constexpr std::string_view kImports =
     "\t\"regexp\"\n"
     "\t\"strconv\"\n"
     "\t\"strings\"\n"
+    "\t\"archive/zip\"\n"
+    "\t\"encoding/xml\"\n"
+    "\n"
+    "\t\"$xlsx_import$\"\n"
     ")\n"
     "\n";
 

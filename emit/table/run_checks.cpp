@@ -14,10 +14,12 @@ namespace defgen::table {
 namespace {
 
 // Declared by the head and the tail of common.go.
-constexpr std::array<std::string_view, 16> kCommonNames = {
+constexpr std::array<std::string_view, 28> kCommonNames = {
     "re_num",  "errInvalidInt", "func_map",  "Update",         "HttpConfig", "getInt",
     "LoadAll", "LoadFile",      "LoadDiff",  "getCurrentPath", "PathExists", "DelFile",
     "LoadHttpConfig", "GetFiles", "SetMd5",  "GetMd5",
+    "maxWorkbookBytes", "maxReloadPartBytes", "maxReloadUnits", "openForReload", "reloadTooLarge", "partBytes",
+    "listedSheets", "decodePart", "partUnits", "xmlAttr", "maxOf", "minOf",
 };
 
 // Whether the main sheet has a data row that the static data literal keeps.

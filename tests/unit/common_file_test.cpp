@@ -30,7 +30,7 @@ class CommonFile : public ::testing::Test {
   // between them the way the table conversion does.
   std::string generate(const std::string& entries = {}) {
     std::string buf;
-    common::writeCommonHead(buf);
+    common::writeCommonHead(buf, BuildSettings{});
     buf += entries;
     const std::string df = root + "/common.go";
     Error e = common::finishCommonFile(buf, df);
@@ -66,6 +66,8 @@ TEST_F(CommonFile, HeadLayout) {
       "package def\n\nimport (\n"
       "\t\"encoding/json\"\n\t\"errors\"\n\t\"fmt\"\n\t\"io\"\n\t\"io/ioutil\"\n\t\"net/http\"\n"
       "\t\"os\"\n\t\"os/exec\"\n\t\"path/filepath\"\n\t\"regexp\"\n\t\"strconv\"\n\t\"strings\"\n"
+      "\t\"archive/zip\"\n\t\"encoding/xml\"\n"
+      "\n\t\"github.com/tealeg/xlsx\"\n"
       ")\n\n"
       "var (\r\n"
       "\tre_num, _ = regexp.Compile(`[\\|\\+\\-\\*\\/\\^\\&]`)\n"
@@ -106,6 +108,15 @@ TEST_F(CommonFile, TailFunctionsInOrder) {
       "\nfunc GetFiles(dir string) ([]*Update, error) {\n",
       "\nfunc SetMd5(file string, md5 string) {\n",
       "\nfunc GetMd5(file string) string {\n",
+      "\nfunc openForReload(sf string) (*xlsx.File, error) {\n",
+      "\nfunc reloadTooLarge(z *zip.Reader) string {\n",
+      "\nfunc partBytes(list []*zip.File) uint64 {\n",
+      "\nfunc listedSheets(parts map[string]*zip.File, sheets map[string]*zip.File) []*zip.File {\n",
+      "\nfunc decodePart(f *zip.File, v interface{}) bool {\n",
+      "\nfunc partUnits(f *zip.File, limit uint64) uint64 {\n",
+      "\nfunc xmlAttr(t xml.StartElement, name string) string {\n",
+      "\nfunc maxOf(a, b int) int {\n",
+      "\nfunc minOf(a, b int) int {\n",
   };
   size_t at = 0;
   for (const char* signature : signatures) {
@@ -130,7 +141,7 @@ TEST_F(CommonFile, RegistryEntriesLandInsideTheLiteral) {
 
 TEST_F(CommonFile, FailedWriteReturnsItsError) {
   std::string buf;
-  common::writeCommonHead(buf);
+  common::writeCommonHead(buf, BuildSettings{});
   const std::string df = root + "/missing/common.go";
   Error e = common::finishCommonFile(buf, df);
   ASSERT_TRUE(e);

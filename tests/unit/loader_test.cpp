@@ -213,6 +213,8 @@ constexpr std::string_view kStandIns =
     "import (\n"
     "\t\"strconv\"\n"
     "\t\"sync\"\n"
+    "\n"
+    "\t\"github.com/tealeg/xlsx\"\n"
     ")\n"
     "\n"
     "type Reward struct{ Id, Count int32 }\n"
@@ -268,7 +270,9 @@ constexpr std::string_view kStandIns =
     "func getInt(s string) (int32, error) {\n"
     "\tv, err := strconv.ParseInt(s, 10, 32)\n"
     "\treturn int32(v), err\n"
-    "}\n";
+    "}\n"
+    "\n"
+    "func openForReload(sf string) (*xlsx.File, error) { return xlsx.OpenFile(sf) }\n";
 
 // The imports of a table file that the loader uses.
 std::string tableFileHead(const std::string& loader) {

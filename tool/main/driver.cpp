@@ -46,7 +46,7 @@ std::string inputDirectory(const char* argument) {
 Error runGeneration(RunContext& run, const std::string& dir) {
   if (Error e = platform::makeDirectory(dir + "def")) return e;
   const std::string dst = dir + "def/";
-  common::writeCommonHead(run.common_file);
+  common::writeCommonHead(run.common_file, run.settings);
   auto convert = [&run, &dst](const std::string& sf, const std::string& df) -> Error {
     // A table file that Go would not build is refused before it is written.
     if (Error e = walk::checkTableFileName(sf, std::string_view(df).substr(dst.size()))) return e;

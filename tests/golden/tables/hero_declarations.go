@@ -147,7 +147,8 @@ func LoadHeroInfo(file string) (msg string) {
             msg = fmt.Sprintf(`配置文件读取异常，在文件%s，异常信息：%v`, sf, r)
         }
     }()
-    f, err := xlsx.OpenFile(sf)
+    var f *xlsx.File
+    f, err := openForReload(sf)
     if err != nil {
         return err.Error()
     }

@@ -13,6 +13,10 @@ import (
 	"regexp"
 	"strconv"
 	"strings"
+	"archive/zip"
+	"encoding/xml"
+
+	"github.com/tealeg/xlsx"
 )
 
 var (
@@ -245,4 +249,266 @@ func GetMd5(file string) string {
 		return fns[2]("")
 	}
 	return ""
+}
+
+// Bounds of a reload. The Go workbook reader holds a workbook in memory many
+// times its size: it grows with the zip directory, with the bytes inflated
+// and above all with the elements decoded and the cells, rows and columns
+// made, whatever their size in the file. A download is bounded by the file
+// bound too.
+const (
+	maxWorkbookBytes   = 128 << 20
+	maxReloadPartBytes = 64 << 20
+	maxReloadUnits     = 8 << 20
+)
+
+func openForReload(sf string) (*xlsx.File, error) {
+	f, err := os.Open(sf)
+	if err != nil {
+		return nil, err
+	}
+	defer f.Close()
+	info, err := f.Stat()
+	if err != nil {
+		return nil, err
+	}
+	if info.Size() > maxWorkbookBytes {
+		return nil, fmt.Errorf("配置文件过大，无法热加载，在文件%s，文件大小%d字节，上限%d字节", sf, info.Size(), maxWorkbookBytes)
+	}
+	z, err := zip.NewReader(f, info.Size())
+	if err != nil {
+		return nil, err
+	}
+	if reason := reloadTooLarge(z); reason != "" {
+		return nil, fmt.Errorf("配置文件过大，无法热加载，在文件%s，%s", sf, reason)
+	}
+	return xlsx.ReadZipReader(z)
+}
+
+// reloadTooLarge says why the Go reader could not hold the workbook, or "".
+// Parts are found as that reader finds them: by these names, the last entry
+// of a name winning, and a sheet through the workbook's relationships or
+// else its sheet id. Each listing of a sheet is read into a sheet of its own,
+// so a part listed twice counts twice. A zip entry never inflates beyond the
+// size its directory declares; the workbook and its relationships are
+// decoded only once that size is known to fit.
+func reloadTooLarge(z *zip.Reader) string {
+	parts := make(map[string]*zip.File)
+	sheets := make(map[string]*zip.File)
+	for _, f := range z.File {
+		parts[f.Name] = f
+		if len(f.Name) > 17 && f.Name[0:13] == "xl/worksheets" {
+			sheets[f.Name[14:len(f.Name)-4]] = f
+		}
+	}
+	read := []*zip.File{parts["xl/sharedStrings.xml"], parts["xl/styles.xml"], parts["xl/theme/theme1.xml"],
+		parts["xl/workbook.xml"], parts["xl/_rels/workbook.xml.rels"]}
+	if partBytes(read) > maxReloadPartBytes {
+		return fmt.Sprintf("表格内容解压后超过%d字节", maxReloadPartBytes)
+	}
+	read = append(read, listedSheets(parts, sheets)...)
+	if partBytes(read) > maxReloadPartBytes {
+		return fmt.Sprintf("表格内容解压后超过%d字节", maxReloadPartBytes)
+	}
+	var units uint64
+	counted := make(map[*zip.File]uint64)
+	for _, f := range read {
+		if f == nil {
+			continue
+		}
+		if _, ok := counted[f]; !ok {
+			counted[f] = partUnits(f, maxReloadUnits-units)
+		}
+		if counted[f] > maxReloadUnits-units {
+			return fmt.Sprintf("读取时要建立的元素、单元格、行和列超过%d个", maxReloadUnits)
+		}
+		units += counted[f]
+	}
+	return ""
+}
+
+// partBytes is what the parts inflate to, or just past the bound once they
+// pass it.
+func partBytes(list []*zip.File) uint64 {
+	var n uint64
+	for _, f := range list {
+		if f == nil || n > maxReloadPartBytes {
+			continue
+		}
+		if f.UncompressedSize64 > maxReloadPartBytes {
+			n = maxReloadPartBytes + 1
+		} else {
+			n += f.UncompressedSize64
+		}
+	}
+	return n
+}
+
+func listedSheets(parts map[string]*zip.File, sheets map[string]*zip.File) []*zip.File {
+	var workbook struct {
+		Sheets []struct {
+			SheetId string `xml:"sheetId,attr"`
+			Id      string `xml:"http://schemas.openxmlformats.org/officeDocument/2006/relationships id,attr"`
+		} `xml:"sheets>sheet"`
+	}
+	var rels struct {
+		Relationships []struct {
+			Id     string `xml:",attr"`
+			Target string `xml:",attr"`
+			Type   string `xml:",attr"`
+		} `xml:"Relationship"`
+	}
+	if !decodePart(parts["xl/workbook.xml"], &workbook) || !decodePart(parts["xl/_rels/workbook.xml.rels"], &rels) {
+		return nil
+	}
+	targets := make(map[string]string)
+	for _, rel := range rels.Relationships {
+		if strings.HasSuffix(rel.Target, ".xml") && rel.Type == "http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" {
+			file := rel.Target[strings.LastIndex(rel.Target, "/")+1:]
+			targets[rel.Id] = strings.Replace(file, ".xml", "", 1)
+		}
+	}
+	var listed []*zip.File
+	for _, sheet := range workbook.Sheets {
+		name, ok := targets[sheet.Id]
+		if !ok && sheet.SheetId != "" {
+			name = "sheet" + sheet.SheetId
+		} else if !ok {
+			name = "sheet" + sheet.Id
+		}
+		listed = append(listed, sheets[name])
+	}
+	return listed
+}
+
+func decodePart(f *zip.File, v interface{}) bool {
+	if f == nil {
+		return false
+	}
+	rc, err := f.Open()
+	if err != nil {
+		return false
+	}
+	defer rc.Close()
+	return xml.NewDecoder(rc).Decode(v) == nil
+}
+
+// partUnits counts what the Go reader makes of a part, in units of about
+// 128 bytes: every element it decodes; the cells of every row, which its
+// span gives, or else its last cell; every row and column up to the sheet's
+// extent, which the dimension, rows and cells give; the columns a column
+// range sets up within the extent; and the copy of a shared formula that
+// every cell using it gets. Counting stops once it passes limit, and where
+// the part stops parsing, as the reader does.
+func partUnits(f *zip.File, limit uint64) uint64 {
+	rc, err := f.Open()
+	if err != nil {
+		return 0
+	}
+	defer rc.Close()
+	d := xml.NewDecoder(rc)
+	// add counts k things made, k past the limit as just past it; the reader
+	// cannot make a negative number of them.
+	var n uint64
+	add := func(k int) {
+		if k > 0 && uint64(k) > limit {
+			n += limit + 1
+		} else if k > 0 {
+			n += uint64(k)
+		}
+	}
+	maxX, maxY := -1, -1
+	span, last := -1, -1
+	var ranges [][2]int
+	formulas := make(map[int]int)
+	shared := -1
+	for n <= limit {
+		tok, err := d.RawToken()
+		if err != nil {
+			break
+		}
+		switch t := tok.(type) {
+		case xml.CharData:
+			if shared >= 0 {
+				formulas[shared] += len(t)
+			}
+		case xml.EndElement:
+			shared = -1
+			if t.Name.Local == "row" {
+				if span >= 0 {
+					add(span)
+				} else {
+					add(last + 1)
+				}
+				span, last = -1, -1
+			}
+		case xml.StartElement:
+			n++
+			switch t.Name.Local {
+			case "dimension":
+				if ends := strings.Split(xmlAttr(t, "ref"), ":"); len(ends) == 2 {
+					if x, y, err := xlsx.GetCoordsFromCellIDString(ends[1]); err == nil {
+						maxX, maxY = maxOf(maxX, x), maxOf(maxY, y)
+					}
+				}
+			case "row":
+				if y, err := strconv.Atoi(strings.TrimSpace(xmlAttr(t, "r"))); err == nil {
+					maxY = maxOf(maxY, y-1)
+				}
+				if s := xmlAttr(t, "spans"); strings.Count(s, ":") == 1 {
+					span, _ = strconv.Atoi(s[strings.Index(s, ":")+1:])
+					span = maxOf(span, 0)
+				}
+			case "c":
+				if r := xmlAttr(t, "r"); r == "" {
+					last++
+				} else if x, y, err := xlsx.GetCoordsFromCellIDString(r); err == nil {
+					maxX, maxY, last = maxOf(maxX, x), maxOf(maxY, y), maxOf(last, x)
+				}
+			case "col":
+				lo, _ := strconv.Atoi(strings.TrimSpace(xmlAttr(t, "min")))
+				hi, _ := strconv.Atoi(strings.TrimSpace(xmlAttr(t, "max")))
+				ranges = append(ranges, [2]int{lo, hi})
+			case "f":
+				si, _ := strconv.Atoi(strings.TrimSpace(xmlAttr(t, "si")))
+				if xmlAttr(t, "t") == "shared" && xmlAttr(t, "ref") != "" {
+					shared, formulas[si] = si, 0
+				} else if xmlAttr(t, "t") == "shared" {
+					add(formulas[si] / 8)
+				}
+			}
+		}
+	}
+	add(maxX + 1)
+	add(maxY + 1)
+	for _, r := range ranges {
+		add(minOf(r[1], maxX+1) - r[0] + 1)
+	}
+	return n
+}
+
+// xmlAttr is the value of an element's last attribute of that name, in any
+// namespace, as the reader takes it.
+func xmlAttr(t xml.StartElement, name string) string {
+	value := ""
+	for _, a := range t.Attr {
+		if a.Name.Local == name {
+			value = a.Value
+		}
+	}
+	return value
+}
+
+func maxOf(a, b int) int {
+	if a > b {
+		return a
+	}
+	return b
+}
+
+func minOf(a, b int) int {
+	if a < b {
+		return a
+	}
+	return b
 }
