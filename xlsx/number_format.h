@@ -17,10 +17,11 @@
 // separator is ever written. Decimals are rounded to nearest, ties to even
 // on the exact binary value (as printf does).
 //
-// Under a numeric or date format a stored value that is not a decimal
-// number shows the number conversion's error text, worded as Go's
-// strconv.ParseFloat words it, since the generated loaders read the same
-// cells through Go:
+// Formats apply to stored numbers and booleans only: a cell that stores a
+// text or an error code shows it as it is under every format (the sheet
+// parser decides). Under a numeric or date format a stored number that is
+// not a decimal number shows the number conversion's error text, worded as
+// Go's strconv.ParseFloat words it:
 //   strconv.ParseFloat: parsing "abc": invalid syntax
 //   strconv.ParseFloat: parsing "1e999": value out of range
 // An empty stored value stays empty under every format.

@@ -17,7 +17,9 @@ namespace {
 // ranges would each walk the whole sheet.
 constexpr uint64_t kMergeWorkBudget = uint64_t(1) << 26;
 
-enum class CellType { Number, Shared, Inline, Other };
+// Numbers and booleans show through their number format; every other kind
+// stores a text (or an error code) that shows as it is.
+enum class CellType { Number, Boolean, Shared, Inline, Text };
 
 struct CellState {
   uint32_t column = 0;
@@ -134,7 +136,8 @@ Error SheetParser::openCell(XmlScanner& xml) {
   if (t.empty() || t == "n") cell_.type = CellType::Number;
   else if (t == "s") cell_.type = CellType::Shared;
   else if (t == "inlineStr") cell_.type = CellType::Inline;
-  else if (t == "b" || t == "e" || t == "str" || t == "d") cell_.type = CellType::Other;
+  else if (t == "b") cell_.type = CellType::Boolean;
+  else if (t == "e" || t == "str" || t == "d") cell_.type = CellType::Text;
   else return fail("unknown cell type \"" + std::string(t) + "\"");
 
   std::string_view s = xml.attribute("s");
@@ -167,10 +170,12 @@ Error SheetParser::closeCell() {
       break;
     }
     case CellType::Number:
-    case CellType::Other: text = trimBlanks(cell_.value); break;
+    case CellType::Boolean:
+    case CellType::Text: text = trimBlanks(cell_.value); break;
   }
   if (text.empty()) return std::nullopt;
-  if (const NumberFormat* format = context_.styles.format(cell_.style)) {
+  const bool formatted = cell_.type == CellType::Number || cell_.type == CellType::Boolean;
+  if (const NumberFormat* format = formatted ? context_.styles.format(cell_.style) : nullptr) {
     std::string_view shown = renderValue(*format, text, context_.date1904, scratch_);
     if (shown.data() != text.data() || shown.size() != text.size()) in_arena = false;
     text = shown;

@@ -145,21 +145,28 @@ TEST(XlsxDisplayText, DatesAndTimes) {
             "1904-01-01 Fri");
 }
 
-TEST(XlsxDisplayText, NonNumberUnderNumericFormat) {
+// Number formats apply to stored numbers and booleans; a cell that stores a
+// text or an error code shows it under every format.
+TEST(XlsxDisplayText, FormatsApplyToNumbersOnly) {
   struct Case {
     const char* cell;
     int id;
     const char* text;
   } cases[] = {
-      {"<c r=\"A1\" s=\"1\" t=\"s\"><v>0</v></c>", 1, "strconv.ParseFloat: parsing \"text\": invalid syntax"},
-      {"<c r=\"A1\" s=\"1\" t=\"s\"><v>0</v></c>", 14, "strconv.ParseFloat: parsing \"text\": invalid syntax"},
-      {"<c r=\"A1\" s=\"1\" t=\"s\"><v>2</v></c>", 2, "12.50"},  // a text that is a number converts
-      {"<c r=\"A1\" s=\"1\" t=\"e\"><v>#N/A</v></c>", 10, "strconv.ParseFloat: parsing \"#N/A\": invalid syntax"},
-      {"<c r=\"A1\" s=\"1\"><v>1e999</v></c>", 2, "strconv.ParseFloat: parsing \"1e999\": value out of range"},
-      {"<c r=\"A1\" s=\"1\" t=\"inlineStr\"><is><t>a\"b\tc</t></is></c>", 1,
-       "strconv.ParseFloat: parsing \"a\\\"b\\tc\": invalid syntax"},
-      {"<c r=\"A1\" s=\"1\" t=\"str\"><v>inf</v></c>", 1, "strconv.ParseFloat: parsing \"inf\": invalid syntax"},
-      {"<c r=\"A1\" s=\"1\" t=\"s\"><v>0</v></c>", 49, "text"},  // "@" keeps texts
+      {"<c r=\"A1\" s=\"1\" t=\"s\"><v>0</v></c>", 1, "text"},
+      {"<c r=\"A1\" s=\"1\" t=\"s\"><v>0</v></c>", 14, "text"},
+      {"<c r=\"A1\" s=\"1\" t=\"s\"><v>1</v></c>", 10, " padded "},
+      {"<c r=\"A1\" s=\"1\" t=\"s\"><v>2</v></c>", 2, "12.5"},  // a text that looks like a number stays a text
+      {"<c r=\"A1\" s=\"1\" t=\"s\"><v>0</v></c>", 49, "text"},
+      {"<c r=\"A1\" s=\"1\" t=\"e\"><v>#N/A</v></c>", 10, "#N/A"},
+      {"<c r=\"A1\" s=\"1\" t=\"e\"><v>#DIV/0!</v></c>", 14, "#DIV/0!"},
+      {"<c r=\"A1\" s=\"1\" t=\"inlineStr\"><is><t>a\"b\tc</t></is></c>", 1, "a\"b\tc"},
+      {"<c r=\"A1\" s=\"1\" t=\"str\"><f>A2</f><v>inf</v></c>", 1, "inf"},
+      {"<c r=\"A1\" s=\"1\" t=\"str\"><f>A2</f><v>3.14159</v></c>", 2, "3.14159"},
+      {"<c r=\"A1\" s=\"1\" t=\"d\"><v>2024-03-15T00:00:00</v></c>", 14, "2024-03-15T00:00:00"},
+      {"<c r=\"A1\" s=\"1\" t=\"b\"><v>1</v></c>", 10, "100.00%"},
+      {"<c r=\"A1\" s=\"1\" t=\"b\"><v>0</v></c>", 2, "0.00"},
+      {"<c r=\"A1\" s=\"1\"><f>A2</f><v>2.5</v></c>", 2, "2.50"},  // a formula's number result
       {"<c r=\"A1\" s=\"1\"><f>A2</f></c>", 1, ""},  // nothing stored: empty under every format
   };
   for (const Case& c : cases) EXPECT_EQ(displayText(c.cell, c.id), c.text) << c.cell;
@@ -188,6 +195,26 @@ TEST(XlsxDisplayText, ConversionErrorQuotesLikeGo) {
               std::string("strconv.ParseFloat: parsing ") + c.quoted + ": invalid syntax")
         << c.stored;
   }
+}
+
+// A stored number or boolean that does not parse shows the number
+// conversion's error text under a numeric or date format.
+TEST(XlsxDisplayText, UnparsableNumberUnderNumericFormat) {
+  struct Case {
+    const char* cell;
+    int id;
+    const char* text;
+  } cases[] = {
+      {"<c r=\"A1\" s=\"1\"><v>abc</v></c>", 1, "strconv.ParseFloat: parsing \"abc\": invalid syntax"},
+      {"<c r=\"A1\" s=\"1\" t=\"n\"><v>12a</v></c>", 14, "strconv.ParseFloat: parsing \"12a\": invalid syntax"},
+      {"<c r=\"A1\" s=\"1\"><v>1e999</v></c>", 2, "strconv.ParseFloat: parsing \"1e999\": value out of range"},
+      {"<c r=\"A1\" s=\"1\"><v>a\"b\\c</v></c>", 1, "strconv.ParseFloat: parsing \"a\\\"b\\\\c\": invalid syntax"},
+      {"<c r=\"A1\" s=\"1\"><v>inf</v></c>", 1, "strconv.ParseFloat: parsing \"inf\": invalid syntax"},
+      {"<c r=\"A1\" s=\"1\" t=\"b\"><v>true</v></c>", 1, "strconv.ParseFloat: parsing \"true\": invalid syntax"},
+      {"<c r=\"A1\" s=\"1\"><v>abc</v></c>", 49, "abc"},  // "@" and General show what is stored
+      {"<c r=\"A1\" s=\"1\"><v>abc</v></c>", 0, "abc"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(displayText(c.cell, c.id), c.text) << c.cell;
 }
 
 }  // namespace
