@@ -8,7 +8,8 @@
 //     model are reached without passing the archive's checksums.
 // Parts are read twice: whole, and through a tiny scanner window from a
 // source that hands out pieces of a few bytes; both readings must give the
-// same result, wherever the pieces cut the part.
+// same result, wherever the pieces cut the part. The check of what the Go
+// XML decoder refuses is fed both ways too and must find the same.
 // Every text of the result is read in full, so that a view into freed or
 // foreign memory shows up under the address sanitizer.
 #include <cstddef>
@@ -20,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "xlsx/go_xml_check.h"
 #include "xlsx/number_format.h"
 #include "xlsx/shared_strings.h"
 #include "xlsx/sheet_parser.h"
@@ -91,6 +93,18 @@ void fuzzFormat(std::string_view input) {
   }
 }
 
+// What the Go decoder's check finds in `input`, fed in pieces of `piece`.
+std::string goXmlCheck(std::string_view input, size_t piece, XmlRoot root) {
+  GoXmlCheck check(root);
+  for (size_t at = 0; at < input.size(); at += piece) check.feed(input.substr(at, piece));
+  check.finish();
+  return check.problem();
+}
+
+void agreeGoXmlCheck(std::string_view input, XmlRoot root) {
+  agree(goXmlCheck(input, size_t(-1), root), goXmlCheck(input, pieceSize(input), root));
+}
+
 // Parses a copy of `input`, which is dropped before the texts are read:
 // they must not point into the part.
 std::string parseSheetCopy(std::string_view input, size_t piece, size_t window, const SheetContext& context) {
@@ -113,6 +127,7 @@ void fuzzSheet(std::string_view input) {
   SheetContext context{shared, styles, false, arena};
   agree(parseSheetCopy(input, size_t(-1), XmlScanner::kDefaultWindow, context),
         parseSheetCopy(input, pieceSize(input), 16, context));
+  agreeGoXmlCheck(input, {kMainNamespace, "worksheet"});
 }
 
 std::string parseSharedStringsCopy(std::string_view input, size_t piece, size_t window) {
@@ -133,6 +148,7 @@ std::string parseSharedStringsCopy(std::string_view input, size_t piece, size_t 
 void fuzzSharedStrings(std::string_view input) {
   agree(parseSharedStringsCopy(input, size_t(-1), XmlScanner::kDefaultWindow),
         parseSharedStringsCopy(input, pieceSize(input), 16));
+  agreeGoXmlCheck(input, {kMainNamespace, "sst"});
 }
 
 }  // namespace

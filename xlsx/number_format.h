@@ -40,8 +40,9 @@ enum class FormatKind : uint8_t {
 
 FormatKind classifyFormat(std::string_view code);
 
-// The code of a built-in format id; empty when the id has none that this
-// reader knows.
+// The code of a built-in format id as the Go workbook reader knows it;
+// empty for the others (among them the East Asian locales' date ids 27 to
+// 36 and 50 to 58, which the Go reader shows as stored numbers).
 std::string_view builtInFormatCode(uint32_t id);
 
 struct NumberFormat {

@@ -3,7 +3,9 @@
 #include <map>
 #include <set>
 
+#include "xlsx/go_package_view.h"
 #include "xlsx/xml_document.h"
+#include "xlsx/xml_scanner.h"
 
 namespace defgen::xlsx {
 namespace {
@@ -30,15 +32,27 @@ std::string relationshipsPart(std::string_view part) {
   return std::string(dir) + "_rels/" + std::string(part.substr(dir.size())) + ".rels";
 }
 
+// Reads and parses a part; one that the Go reader decodes too (`check` set)
+// has its bytes checked first, as parsing changes them.
+Error loadCheckedPart(ZipReader& zip, const std::string& part, XmlRoot root, XmlPart& xml, ReloadCheck* check) {
+  if (Error e = zip.read(part, xml.bytes, kDocumentPartCap)) return e;
+  if (check != nullptr) check->checkPart(part, std::string_view(xml.bytes.begin(), xml.bytes.size), root);
+  return parseXmlPart(part, xml);
+}
+
 // Reads the relationships of `source`, keyed by id; external targets are
-// left out. A missing relationships part gives none.
-Error readRelationships(ZipReader& zip, const std::string& source, std::map<std::string, Relationship>& out) {
+// left out. `raw` receives every relationship as written. A missing
+// relationships part gives none.
+Error readRelationships(ZipReader& zip, const std::string& source, std::map<std::string, Relationship>& out,
+                        std::vector<RawRelationship>& raw, ReloadCheck* check) {
   std::string part = relationshipsPart(source);
   if (!zip.contains(part)) return std::nullopt;
   XmlPart xml;
-  if (Error e = loadXmlPart(zip, part, xml)) return e;
+  if (Error e = loadCheckedPart(zip, part, {kPackageRelationshipsNamespace, "Relationships"}, xml, check)) return e;
   for (pugi::xml_node rel = xml.doc.document_element().first_child(); rel; rel = rel.next_sibling()) {
     if (rel.type() != pugi::node_element || localName(rel.name()) != "Relationship") continue;
+    raw.push_back({std::string(attributeValue(rel, "Id")), std::string(attributeValue(rel, "Type")),
+                   std::string(attributeValue(rel, "Target"))});
     if (attributeValue(rel, "TargetMode") == "External") continue;
     std::string id(attributeValue(rel, "Id"));
     out.emplace(id, Relationship{std::string(attributeValue(rel, "Type")),
@@ -54,7 +68,40 @@ std::string findByType(const std::map<std::string, Relationship>& rels, std::str
   return {};
 }
 
-bool isTrue(std::string_view value) { return value == "1" || value == "true"; }
+// A boolean attribute as Go's decoder reads one (strconv.ParseBool after
+// trimming blanks); nullopt for any other text, which Go refuses.
+std::optional<bool> goBool(std::string_view value) {
+  size_t first = value.find_first_not_of(" \t\r\n\v\f");
+  if (first == std::string_view::npos) return false;
+  value = value.substr(first, value.find_last_not_of(" \t\r\n\v\f") - first + 1);
+  for (std::string_view yes : {"1", "t", "T", "TRUE", "true", "True"}) {
+    if (value == yes) return true;
+  }
+  for (std::string_view no : {"0", "f", "F", "FALSE", "false", "False"}) {
+    if (value == no) return false;
+  }
+  return std::nullopt;
+}
+
+// The Go reader also decodes the theme; it must be XML that Go reads.
+void checkTheme(ZipReader& zip, ReloadCheck& check) {
+  const std::string part = "xl/theme/theme1.xml";
+  if (check.directory().findExact(part) == nullptr) return;
+  PartBuffer bytes;
+  if (Error e = zip.read(part, bytes, kDocumentPartCap)) {
+    check.note(*e + ", and the loaders' Go workbook reader reads this part");
+    return;
+  }
+  check.checkPart(part, std::string_view(bytes.begin(), bytes.size), {});
+  MemorySource source(std::string_view(bytes.begin(), bytes.size));
+  XmlScanner xml(source);
+  for (XmlScanner::Event event = xml.next(); event != XmlScanner::Event::End; event = xml.next()) {
+    if (event == XmlScanner::Event::Failed) {
+      check.note(part + ": " + xml.failure() + ", and the loaders' Go workbook reader reads this part");
+      return;
+    }
+  }
+}
 
 std::string lowerAscii(std::string text) {
   for (char& c : text) {
@@ -98,14 +145,18 @@ std::string resolveTarget(std::string_view source, std::string_view target) {
   return resolved;
 }
 
-Error readPackage(ZipReader& zip, PackageLayout& out) {
+Error readPackage(ZipReader& zip, PackageLayout& out, ReloadCheck& check) {
   std::map<std::string, Relationship> package_rels;
-  if (Error e = readRelationships(zip, "", package_rels)) return e;
+  std::vector<RawRelationship> raw_package_rels;
+  // The Go reader does not read the package relationships.
+  if (Error e = readRelationships(zip, "", package_rels, raw_package_rels, nullptr)) return e;
   out.workbook_part = findByType(package_rels, "/officeDocument");
   if (out.workbook_part.empty()) out.workbook_part = kDefaultWorkbook;
 
   std::map<std::string, Relationship> rels;
-  if (Error e = readRelationships(zip, out.workbook_part, rels)) return e;
+  std::vector<RawRelationship> raw_rels;
+  if (Error e = readRelationships(zip, out.workbook_part, rels, raw_rels, &check)) return e;
+  if (zip.contains(relationshipsPart(out.workbook_part))) out.workbook_rels_part = relationshipsPart(out.workbook_part);
   out.shared_strings_part = findByType(rels, "/sharedStrings");
   out.styles_part = findByType(rels, "/styles");
   // Some writers leave these two out of the relationships; their usual
@@ -114,9 +165,15 @@ Error readPackage(ZipReader& zip, PackageLayout& out) {
   if (out.styles_part.empty() && zip.contains("xl/styles.xml")) out.styles_part = "xl/styles.xml";
 
   XmlPart xml;
-  if (Error e = loadXmlPart(zip, out.workbook_part, xml)) return e;
+  if (Error e = loadCheckedPart(zip, out.workbook_part, {kMainNamespace, "workbook"}, xml, &check)) return e;
   pugi::xml_node workbook = xml.doc.document_element();
-  out.date1904 = isTrue(attributeValue(childElement(workbook, "workbookPr"), "date1904"));
+  std::string_view date1904 = attributeValue(childElement(workbook, "workbookPr"), "date1904");
+  std::optional<bool> is1904 = goBool(date1904);
+  if (!is1904) {
+    check.note(out.workbook_part + ": date1904=\"" + std::string(date1904) +
+               "\" is not a boolean that the loaders' Go workbook reader reads");
+  }
+  out.date1904 = is1904.value_or(false);
 
   std::set<std::string> parts_seen;
   pugi::xml_node sheets = childElement(workbook, "sheets");
@@ -134,6 +191,8 @@ Error readPackage(ZipReader& zip, PackageLayout& out) {
     if (rel == rels.end() || rel->second.target.empty()) {
       return out.workbook_part + ": sheet \"" + name + "\" has no relationship to its part";
     }
+    // Chart, dialog and macro sheets hold no cells of a table.
+    if (!endsWith(rel->second.type, "/worksheet")) continue;
     // Each sheet has its own part; a part named twice is a damaged workbook
     // (and would let a tiny file make us read one part again and again).
     if (!parts_seen.insert(lowerAscii(rel->second.target)).second) {
@@ -141,6 +200,9 @@ Error readPackage(ZipReader& zip, PackageLayout& out) {
     }
     out.sheets.push_back({std::move(name), rel->second.target});
   }
+
+  compareGoPackageView(out, workbook, raw_rels, check);
+  checkTheme(zip, check);
   return std::nullopt;
 }
 

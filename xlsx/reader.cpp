@@ -7,6 +7,7 @@
 #include "xlsx/file_kind.h"
 #include "xlsx/package.h"
 #include "xlsx/read_options.h"
+#include "xlsx/reload_check.h"
 #include "xlsx/shared_strings.h"
 #include "xlsx/sheet_parser.h"
 #include "xlsx/styles.h"
@@ -59,28 +60,31 @@ Error openWorkbookFromMemory(std::string_view bytes, Workbook& out, const ReadOp
   if (Error e = refuseOtherFileKinds(bytes)) return e;
   ZipReader zip(options.limits);
   if (Error e = zip.open(bytes)) return e;
+  ReloadCheck check(bytes);
   PackageLayout layout;
-  if (Error e = readPackage(zip, layout)) return e;
+  if (Error e = readPackage(zip, layout, check)) return e;
 
   Workbook workbook;
   auto arena = std::make_shared<TextArena>();
   workbook.storage_.push_back(arena);
   std::vector<std::string_view> shared_strings;
-  if (Error e = readSharedStrings(zip, layout.shared_strings_part, *arena, shared_strings, options.window)) return e;
+  if (Error e = readSharedStrings(zip, layout.shared_strings_part, *arena, shared_strings, options.window, &check)) return e;
   CellStyles styles;
-  if (Error e = readStyles(zip, layout.styles_part, styles)) return e;
+  if (Error e = readStyles(zip, layout.styles_part, styles, &check)) return e;
 
-  SheetContext context{shared_strings, styles, layout.date1904, *arena};
+  SheetContext context{shared_strings, styles, layout.date1904, *arena, &check};
   for (SheetEntry& entry : layout.sheets) {
     // Each part is inflated once, while it is parsed: the texts kept are
     // in the arena.
     std::unique_ptr<ByteSource> part;
     if (Error e = zip.stream(entry.part, part)) return e;
+    part = check.checked(entry.part, std::move(part), {kMainNamespace, "worksheet"});
     Sheet sheet;
     sheet.name_ = std::move(entry.name);
     if (Error e = parseSheet(entry.part, *part, context, sheet, options.window)) return e;
     workbook.sheets_.push_back(std::move(sheet));
   }
+  workbook.reload_problem_ = check.problem();
   out = std::move(workbook);
   return std::nullopt;
 }

@@ -1,5 +1,7 @@
 #include "xlsx/shared_strings.h"
 
+#include "xlsx/reload_check.h"
+
 namespace defgen::xlsx {
 
 bool readStringItem(XmlScanner& xml, StringItem& item) {
@@ -51,10 +53,11 @@ Error parseSharedStrings(const std::string& name, ByteSource& source, TextArena&
 }
 
 Error readSharedStrings(ZipReader& zip, const std::string& part, TextArena& arena,
-                        std::vector<std::string_view>& out, size_t window) {
+                        std::vector<std::string_view>& out, size_t window, ReloadCheck* check) {
   if (part.empty() || !zip.contains(part)) return std::nullopt;
   std::unique_ptr<ByteSource> source;
   if (Error e = zip.stream(part, source)) return e;
+  if (check != nullptr) source = check->checked(part, std::move(source), {kMainNamespace, "sst"});
   return parseSharedStrings(part, *source, arena, out, window);
 }
 

@@ -12,10 +12,14 @@
 
 namespace defgen::xlsx {
 
+class ReloadCheck;
+
 // Reads the part `part` (an empty name gives no strings); the texts are
-// stored in `arena`.
+// stored in `arena`. `check`, when given, checks the part's bytes as the
+// loaders' Go workbook reader decodes them.
 Error readSharedStrings(ZipReader& zip, const std::string& part, TextArena& arena,
-                        std::vector<std::string_view>& out, size_t window = XmlScanner::kDefaultWindow);
+                        std::vector<std::string_view>& out, size_t window = XmlScanner::kDefaultWindow,
+                        ReloadCheck* check = nullptr);
 
 // The same from the part that `source` delivers; `name` is used in error
 // texts, `window` is the scanner's first window.

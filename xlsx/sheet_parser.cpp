@@ -52,6 +52,7 @@ class SheetParser {
   void closeRow();
   Error openCell(XmlScanner& xml);
   Error closeCell();
+  void noteUnreadableStyle() const;
   Error applyMerges();
 
   const std::string& name_;
@@ -143,7 +144,13 @@ Error SheetParser::openCell(XmlScanner& xml) {
   std::string_view s = xml.attribute("s");
   cell_.style = 0;
   if (!s.empty() && !parseUnsigned(s, cell_.style)) return fail("bad style index \"" + std::string(s) + "\"");
+  if (context_.check != nullptr && !context_.styles.goReads(cell_.style)) noteUnreadableStyle();
   return std::nullopt;
+}
+
+void SheetParser::noteUnreadableStyle() const {
+  context_.check->note(name_ + ": " + context_.styles.goProblem(cell_.style) +
+                       ", which the loaders' Go workbook reader cannot read");
 }
 
 Error SheetParser::closeCell() {

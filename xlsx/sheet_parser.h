@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "xlsx/reload_check.h"
 #include "xlsx/styles.h"
 #include "xlsx/text_arena.h"
 #include "xlsx/workbook.h"
@@ -34,6 +35,7 @@ struct SheetContext {
   const CellStyles& styles;
   bool date1904;
   TextArena& arena;  // receives every cell text that is not already in it
+  ReloadCheck* check = nullptr;  // notes cell styles the Go workbook reader cannot read
 };
 
 // Parses the part that `source` delivers into `out`'s rows and cells;

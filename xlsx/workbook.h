@@ -1,6 +1,7 @@
 #pragma once
-// The workbook model that every later stage reads: the sheets in workbook
-// order (hidden ones included), each with its rows, each row with the display
+// The workbook model that every later stage reads: the worksheets in
+// workbook order (hidden ones included; chart and dialog sheets are no
+// worksheets), each with its rows, each row with the display
 // texts of its cells. Rows and cells that the file does not store are not
 // materialised: a row or cell lookup outside what is stored yields an empty
 // row or the empty text.
@@ -65,11 +66,16 @@ class Sheet {
 class Workbook {
  public:
   const std::vector<Sheet>& sheets() const { return sheets_; }
+  // Why the generated loaders, which read workbooks with the Go workbook
+  // reader, could not reload this one as this reader has read it ("part:
+  // what"); empty when they can (see reload_check.h).
+  const std::string& reloadProblem() const { return reload_problem_; }
 
   // Filled by the reader. `storage` keeps alive the buffers that cell texts
   // point into.
   std::vector<Sheet> sheets_;
   std::vector<std::shared_ptr<void>> storage_;
+  std::string reload_problem_;
 };
 
 // Opens the workbook at `path` and reads every sheet. On failure the text

@@ -27,6 +27,9 @@ inline constexpr size_t kDocumentPartCap = size_t(16) << 20;  // 16 MiB
 // Inflates `name` and parses it.
 Error loadXmlPart(ZipReader& zip, const std::string& name, XmlPart& out);
 
+// Parses `out.bytes`, already inflated from part `name`.
+Error parseXmlPart(const std::string& name, XmlPart& out);
+
 // Name of a node or attribute without its namespace prefix.
 std::string_view localName(const char* qualified);
 

@@ -28,6 +28,7 @@ Error claimRegistryKey(RunContext& run, const std::string& sf, const std::string
 Error convertWorkbook(RunContext& run, const std::string& sf, const std::string& df) {
   xlsx::Workbook workbook;
   if (Error e = xlsx::openWorkbook(sf, workbook)) return *e + " " + sf;
+  if (!workbook.reloadProblem().empty()) return workbook.reloadProblem() + " " + sf;
 
   WorkbookSchema schema;
   if (Error e = headerPass(sf, workbook, run.const_fields, schema)) return e;

@@ -91,6 +91,9 @@ std::string zipArchive(const std::vector<RawPart>& parts) {
       zip_int64_t index = source == nullptr ? -1 : zip_file_add(archive, part.name.c_str(), source, ZIP_FL_ENC_UTF_8);
       if (index < 0) die("add", zip_get_error(archive));
       if (part.stored) zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_STORE, 0);
+      else if (part.method >= 0 && zip_set_file_compression(archive, zip_uint64_t(index), part.method, 0) != 0) {
+        die("compression", zip_get_error(archive));
+      }
     }
   });
 }
@@ -136,10 +139,12 @@ std::vector<RawPart> workbookParts(const RawWorkbook& wb) {
     // Relationship ids in reverse order, so that nothing can rely on the
     // id or part name matching the sheet's position.
     std::string id = "rIdS" + std::to_string(wb.sheets.size() - i);
-    workbook += "<sheet name=\"" + sheet.name + "\" sheetId=\"" + std::to_string(i + 1) + "\"";
+    const std::string sheet_id = sheet.sheet_id.empty() ? std::to_string(i + 1) : sheet.sheet_id;
+    workbook += "<sheet name=\"" + sheet.name + "\" sheetId=\"" + sheet_id + "\"";
     if (!sheet.state.empty()) workbook += " state=\"" + sheet.state + "\"";
     workbook += " r:id=\"" + id + "\"/>";
-    rels += "<Relationship Id=\"" + id + "\" Type=\"" + kRel + "/worksheet\" Target=\"" +
+    rels += "<Relationship Id=\"" + id + "\" Type=\"" + kRel + "/" + (sheet.kind.empty() ? "worksheet" : sheet.kind) +
+            "\" Target=\"" +
             sheetRelationshipTarget(sheet, i) + "\"/>";
   }
   workbook += "</sheets></workbook>";

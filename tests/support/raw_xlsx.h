@@ -13,6 +13,7 @@ struct RawPart {
   std::string name;
   std::string data;
   bool stored = false;  // kept uncompressed
+  int method = -1;      // else a libzip compression method (ZIP_CM_BZIP2, ...); -1 deflates
 };
 
 // The archive bytes holding `parts` in order, deflated unless stored.
@@ -27,6 +28,8 @@ struct RawSheet {
   std::string xml;           // the whole worksheet part
   std::string state;         // "", "hidden" or "veryHidden"
   std::string part = {};     // part name; default xl/worksheets/sheet<N>.xml
+  std::string kind = {};     // relationship type after ".../relationships/"; default "worksheet"
+  std::string sheet_id = {}; // default its position from 1
 };
 
 struct RawWorkbook {

@@ -123,7 +123,8 @@ TEST(XlsxDisplayText, DatesAndTimes) {
       {"0.999999", 21, "", "0:00:00"},  // rounds up to the next day
       {"1.5", 46, "", "36:00:00"},
       {"0.00001", 47, "", "0000.9"},
-      {"45366", 31, "", "2024年3月15日"},
+      {"45366", 31, "", "45366"},  // an East Asian date id that the Go reader does not know
+      {"45366", 164, "yyyy\"年\"m\"月\"d\"日\"", "2024年3月15日"},
       {"45366.5", 164, "yyyy-mm-dd hh:mm:ss", "2024-03-15 12:00:00"},
       {"45366", 164, "dddd, mmmm d, yyyy", "Friday, March 15, 2024"},
       {"45366", 164, "[$-409]ddd d mmm yy;@", "Fri 15 Mar 24"},

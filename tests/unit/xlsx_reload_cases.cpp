@@ -1,0 +1,252 @@
+#include "tests/unit/xlsx_reload_cases.h"
+
+#include <zip.h>
+
+#include "tests/support/raw_xlsx.h"
+
+namespace defgen::test {
+namespace {
+
+constexpr const char* kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+
+// A workbook of two sheets with shared strings and styles; `edit` changes
+// its parts before they are zipped.
+std::string edited(const std::function<void(std::vector<RawPart>&)>& edit) {
+  RawWorkbook wb;
+  wb.sheets.push_back({"first", worksheetXml("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c>"
+                                             "<c r=\"B1\" s=\"1\"><v>0.25</v></c></row>")});
+  wb.sheets.push_back({"second", worksheetXml("<row r=\"1\"><c r=\"A1\"><v>2</v></c></row>")});
+  wb.shared_strings = sharedStringsXml({"<t>name</t>"});
+  wb.styles = stylesXml({0, 9});
+  std::vector<RawPart> parts = workbookParts(wb);
+  edit(parts);
+  return zipArchive(parts);
+}
+
+RawPart& part(std::vector<RawPart>& parts, const std::string& name) {
+  for (RawPart& p : parts) {
+    if (p.name == name) return p;
+  }
+  parts.push_back({name, ""});
+  return parts.back();
+}
+
+void replaceIn(std::string& text, const std::string& from, const std::string& to) {
+  size_t at = text.find(from);
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+}
+
+// The workbook with `item` (raw XML) as its shared string.
+std::function<std::string()> sharedStringFor(const std::string& item) {
+  return [item] {
+    return edited([&](std::vector<RawPart>& parts) { part(parts, "xl/sharedStrings.xml").data = sharedStringsXml({item}); });
+  };
+}
+
+// An edit that puts `head` before the first sheet's root element.
+std::function<void(std::vector<RawPart>&)> sheetHead(const std::string& head) {
+  return [head](std::vector<RawPart>& parts) {
+    std::string& xml = part(parts, "xl/worksheets/sheet1.xml").data;
+    xml = head + xml.substr(xml.find("<worksheet"));
+  };
+}
+
+std::function<void(std::vector<RawPart>&)> inPart(const std::string& name, const std::string& from,
+                                                  const std::string& to) {
+  return [=](std::vector<RawPart>& parts) { replaceIn(part(parts, name).data, from, to); };
+}
+
+// Two entries of one name: the archive is written with a placeholder name of
+// the same length, which is then renamed in the stored headers.
+std::string duplicateEntry() {
+  std::string archive = edited([](std::vector<RawPart>& parts) {
+    parts.push_back({"xl/worksheets/sheetZ.xml", worksheetXml("<row r=\"1\"><c r=\"A1\"><v>9</v></c></row>")});
+  });
+  for (size_t at = archive.find("sheetZ.xml"); at != std::string::npos; at = archive.find("sheetZ.xml", at)) {
+    archive.replace(at, 10, "sheet2.xml");
+  }
+  return archive;
+}
+
+std::string chartSheet(const std::string& chart_sheet_id) {
+  RawWorkbook wb;
+  wb.sheets.push_back({"data", worksheetXml("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"), "", "", "", "1"});
+  wb.sheets.push_back({"chart", std::string("<chartsheet xmlns=\"") + kMain + "\"/>", "", "xl/chartsheets/sheet1.xml",
+                       "chartsheet", chart_sheet_id});
+  wb.sheets.push_back({"more", worksheetXml("<row r=\"1\"><c r=\"A1\"><v>3</v></c></row>"), "",
+                       "xl/worksheets/sheet2.xml", "", "3"});
+  return zipArchive(workbookParts(wb));
+}
+
+std::string styles(const std::string& cell_xfs, const std::string& cell, const std::string& extra = {}) {
+  RawWorkbook wb;
+  wb.sheets.push_back({"s", worksheetXml("<row r=\"1\">" + cell + "</row>")});
+  wb.styles = std::string("<styleSheet xmlns=\"") + kMain + "\">" + extra + cell_xfs + "</styleSheet>";
+  return zipArchive(workbookParts(wb));
+}
+
+std::vector<ReloadCase> makeCases() {
+  auto plain = [] { return edited([](std::vector<RawPart>&) {}); };
+  return {
+      {"plain", plain, ""},
+      // Compression: the Go zip reader inflates stored and deflated entries.
+      {"stored_entries", [] { return edited([](auto& parts) { for (RawPart& p : parts) p.stored = true; }); }, ""},
+      {"bzip2_sheet", [] { return edited([](auto& parts) { part(parts, "xl/worksheets/sheet1.xml").method = ZIP_CM_BZIP2; }); },
+       "xl/worksheets/sheet1.xml: entry compressed with bzip2"},
+      {"bzip2_styles", [] { return edited([](auto& parts) { part(parts, "xl/styles.xml").method = ZIP_CM_BZIP2; }); },
+       "xl/styles.xml: entry compressed with bzip2"},
+      {"bzip2_unread_part",
+       [] { return edited([](auto& parts) { parts.push_back({.name = "docProps/app.xml", .data = "<Properties/>", .method = ZIP_CM_BZIP2}); }); }, ""},
+      // One name, two contents.
+      {"duplicate_sheet_entry", duplicateEntry, "xl/worksheets/sheet2.xml: 2 entries of this name"},
+      // Part names that differ from the relationships only in case.
+      {"sheet_part_case", [] { return edited(inPart("xl/_rels/workbook.xml.rels", "worksheets/sheet1.xml", "worksheets/Sheet1.xml")); },
+       "differs in case"},
+      {"workbook_part_case",
+       [] {
+         return edited([](auto& parts) {
+           part(parts, "xl/workbook.xml").name = "xl/Workbook.xml";
+           part(parts, "xl/_rels/workbook.xml.rels").name = "xl/_rels/Workbook.xml.rels";
+           replaceIn(part(parts, "_rels/.rels").data, "xl/workbook.xml", "xl/Workbook.xml");
+         });
+       },
+       "xl/workbook.xml: the loaders' Go workbook reader reads the workbook only from this part, but this workbook's is xl/Workbook.xml"},
+      {"shared_strings_elsewhere",
+       [] {
+         return edited([](auto& parts) {
+           part(parts, "xl/sharedStrings.xml").name = "xl/strings.xml";
+           replaceIn(part(parts, "xl/_rels/workbook.xml.rels").data, "sharedStrings.xml", "strings.xml");
+         });
+       },
+       "xl/sharedStrings.xml: the loaders' Go workbook reader reads the shared strings only from this part"},
+      {"sheet_outside_worksheets",
+       [] {
+         return edited([](auto& parts) {
+           part(parts, "xl/worksheets/sheet2.xml").name = "xl/sheets/sheet2.xml";
+           replaceIn(part(parts, "xl/_rels/workbook.xml.rels").data, "worksheets/sheet2.xml", "sheets/sheet2.xml");
+         });
+       },
+       "sheet \"second\" (part xl/sheets/sheet2.xml): the loaders' Go workbook reader does not find its part"},
+      // Chart sheets: the Go reader lists one whose sheetId names a worksheet part.
+      {"chart_sheet", [] { return chartSheet("5"); }, ""},
+      {"chart_sheet_id_names_a_worksheet", [] { return chartSheet("2"); },
+       "sheet \"chart\" is not a worksheet, but the loaders' Go workbook reader reads it as one, from xl/worksheets/sheet2.xml"},
+      // References.
+      {"predefined_and_numeric_references", sharedStringFor("<t>&lt;&gt;&amp;&apos;&quot;&#65;&#x4E2D;&#x1F600;&#9;</t>"), ""},
+      {"unknown_entity", sharedStringFor("<t>a&nbsp;b</t>"), "xl/sharedStrings.xml: entity reference &nbsp;"},
+      {"unknown_entity_in_attribute", [] { return edited(inPart("xl/workbook.xml", "name=\"first\"", "name=\"fi&shy;rst\"")); },
+       "xl/workbook.xml: entity reference &shy;"},
+      {"declared_entity",
+       [] { return edited(sheetHead("<!DOCTYPE worksheet [<!ENTITY e \"x\">]>")); }, ""},
+      {"declared_entity_used",
+       [] {
+         return edited([](auto& parts) {
+           sheetHead("<!DOCTYPE worksheet [<!ENTITY e \"x\">]>")(parts);
+           replaceIn(part(parts, "xl/worksheets/sheet1.xml").data, "<v>2</v>", "<v>&e;</v>");
+           replaceIn(part(parts, "xl/worksheets/sheet1.xml").data, "<v>0.25</v>", "<v>&e;</v>");
+         });
+       },
+       "xl/worksheets/sheet1.xml: entity reference &e;"},
+      {"reference_to_nul", sharedStringFor("<t>&#0;</t>"), "character reference &#0;"},
+      {"reference_to_surrogate", sharedStringFor("<t>&#xD800;</t>"), "character reference &#xD800;"},
+      {"reference_to_control", sharedStringFor("<t>&#1;</t>"), "character reference &#1;"},
+      {"reference_beyond_unicode", sharedStringFor("<t>&#x110000;</t>"), "character reference &#x110000;"},
+      {"reference_without_semicolon", sharedStringFor("<t>&#65 x</t>"), "starts no reference"},
+      {"bare_ampersand", sharedStringFor("<t>a & b</t>"), "starts no reference"},
+      {"uppercase_hex_marker", sharedStringFor("<t>&#X41;</t>"), "character reference &#X41;"},
+      {"long_numeric_reference", sharedStringFor("<t>&#00000000065;</t>"), "starts no reference"},
+      // Bytes and characters.
+      {"utf8_text", sharedStringFor("<t>\xE4\xB8\xAD\xE6\x96\x87 \xF0\x9F\x98\x80 \xEF\xBF\xBD</t>"), ""},
+      {"invalid_utf8_shared_string", sharedStringFor("<t>caf\xE9</t>"), "xl/sharedStrings.xml: invalid UTF-8"},
+      {"invalid_utf8_sheet_name", [] { return edited(inPart("xl/workbook.xml", "name=\"first\"", "name=\"f\xC3\x28irst\"")); },
+       "xl/workbook.xml: invalid UTF-8"},
+      {"overlong_utf8", sharedStringFor("<t>\xC0\xAF</t>"), "invalid UTF-8"},
+      {"encoded_surrogate", sharedStringFor("<t>\xED\xA0\x80</t>"), "invalid UTF-8"},
+      {"truncated_utf8_in_sheet", [] { return edited(inPart("xl/worksheets/sheet1.xml", "<v>0.25</v>", "<v>0.25\xE4\xB8</v>")); },
+       "xl/worksheets/sheet1.xml: invalid UTF-8"},
+      {"control_character", sharedStringFor("<t>a\x01" "b</t>"), "control character U+0001"},
+      {"noncharacter", sharedStringFor("<t>\xEF\xBF\xBE</t>"), "character U+FFFE"},
+      {"utf8_bom", [] { return edited(sheetHead("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>")); }, ""},
+      // Markup.
+      {"cdata_comment_doctype",
+       [] {
+         return edited([](auto& parts) {
+           sheetHead("<?xml version='1.0' encoding='utf-8' standalone='yes'?><!DOCTYPE worksheet><!-- a - b -->")(parts);
+           part(parts, "xl/sharedStrings.xml").data = sharedStringsXml({"<t><![CDATA[a & <b>]]></t>"});
+         });
+       },
+       ""},
+      {"cdata_end_in_text", sharedStringFor("<t>a]]>b</t>"), "\"]]>\" outside a CDATA section"},
+      {"double_hyphen_in_comment", [] { return edited(sheetHead("<!-- a -- b -->")); }, "\"--\" inside a comment"},
+      {"declared_encoding", [] { return edited(sheetHead("<?xml version=\"1.0\" encoding=\"windows-1252\"?>")); },
+       "XML declared in encoding \"windows-1252\""},
+      {"declared_version", [] { return edited(sheetHead("<?xml version=\"1.1\"?>")); }, "XML version \"1.1\""},
+      {"root_namespace_strict",
+       [] {
+         return edited(inPart("xl/worksheets/sheet1.xml", kMain, "http://purl.oclc.org/ooxml/spreadsheetml/main"));
+       },
+       "root element <worksheet> in namespace \"http://purl.oclc.org/ooxml/spreadsheetml/main\""},
+      {"root_prefixed",
+       [] {
+         return edited([](auto& parts) {
+           part(parts, "xl/worksheets/sheet2.xml").data =
+               std::string("<x:worksheet xmlns:x=\"") + kMain +
+               "\"><x:sheetData><x:row r=\"1\"><x:c r=\"A1\"><x:v>2</x:v></x:c></x:row></x:sheetData></x:worksheet>";
+         });
+       },
+       ""},
+      {"root_other_name",
+       [] {
+         return edited([](auto& parts) {
+           inPart("xl/sharedStrings.xml", "<sst ", "<strings ")(parts);
+           inPart("xl/sharedStrings.xml", "</sst>", "</strings>")(parts);
+         });
+       },
+       "xl/sharedStrings.xml: root element <strings>"},
+      // The workbook's date system is a boolean that Go parses.
+      {"date1904_true_upper", [] { return edited(inPart("xl/workbook.xml", "<sheets>", "<workbookPr date1904=\"TRUE\"/><sheets>")); }, ""},
+      {"date1904_yes", [] { return edited(inPart("xl/workbook.xml", "<sheets>", "<workbookPr date1904=\"yes\"/><sheets>")); },
+       "date1904=\"yes\""},
+      // Styles indexed past their tables.
+      {"style_within_count", [] { return styles("<cellXfs count=\"2\"><xf numFmtId=\"0\"/><xf numFmtId=\"10\"/></cellXfs>", "<c r=\"A1\" s=\"1\"><v>0.5</v></c>"); }, ""},
+      {"style_past_count", [] { return styles("<cellXfs count=\"1\"><xf numFmtId=\"0\"/><xf numFmtId=\"10\"/><xf numFmtId=\"10\"/></cellXfs>", "<c r=\"A1\" s=\"2\"><v>0.5</v></c>"); }, ""},
+      {"style_past_entries", [] { return styles("<cellXfs count=\"3\"><xf numFmtId=\"0\"/><xf numFmtId=\"10\"/></cellXfs>", "<c r=\"A1\" s=\"2\"><v>0.5</v></c>"); },
+       "cell style 2 past the 2 cell formats (count 3)"},
+      {"style_without_count", [] { return styles("<cellXfs><xf numFmtId=\"10\"/><xf numFmtId=\"10\"/></cellXfs>", "<c r=\"A1\" s=\"1\"><v>0.5</v></c><c r=\"B1\"><v>0.5</v></c>"); }, ""},
+      {"style_border_past_entries",
+       [] {
+         return styles("<cellXfs count=\"1\"><xf numFmtId=\"0\" borderId=\"1\"/></cellXfs>", "<c r=\"A1\"><v>1</v></c>",
+                       "<borders count=\"2\"><border/></borders>");
+       },
+       "borderId 1 past the 1 entries (count 2)"},
+      {"style_xf_id_past_entries",
+       [] {
+         return styles("<cellXfs count=\"1\"><xf numFmtId=\"0\" xfId=\"1\"/></cellXfs>", "<c r=\"A1\"><v>1</v></c>",
+                       "<cellStyleXfs count=\"1\"><xf/></cellStyleXfs>");
+       },
+       "xfId 1 past the 1 cell style formats"},
+      {"style_number_go_refuses",
+       [] { return styles("<cellXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"1.5\"/></cellXfs>", "<c r=\"A1\"><v>1</v></c>"); },
+       "fontId=\"1.5\" is not a number"},
+      // The theme is read by the Go reader alone.
+      {"theme_malformed", [] { return edited([](auto& parts) { parts.push_back({"xl/theme/theme1.xml", "<a:theme><a:x></a:theme>"}); }); },
+       "xl/theme/theme1.xml: malformed XML"},
+      {"theme_well_formed",
+       [] {
+         return edited([](auto& parts) {
+           parts.push_back({"xl/theme/theme1.xml",
+                            "<a:theme xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><a:themeElements/></a:theme>"});
+         });
+       },
+       ""},
+  };
+}
+
+}  // namespace
+
+const std::vector<ReloadCase>& reloadCases() {
+  static const std::vector<ReloadCase> cases = makeCases();
+  return cases;
+}
+
+}  // namespace defgen::test

@@ -1,0 +1,93 @@
+#include "xlsx/reload_check.h"
+
+namespace defgen::xlsx {
+namespace {
+
+std::string methodName(uint16_t method) {
+  switch (method) {
+    case 1: return "shrunk";
+    case 6: return "imploded";
+    case 9: return "deflate64";
+    case 12: return "bzip2";
+    case 14: return "LZMA";
+    case 93: return "zstd";
+    case 95: return "xz";
+    default: return "method " + std::to_string(method);
+  }
+}
+
+// Passes the bytes on unchanged and checks them on the way.
+class CheckedSource final : public ByteSource {
+ public:
+  CheckedSource(std::unique_ptr<ByteSource> inner, ReloadCheck& check, std::string_view part, XmlRoot root)
+      : inner_(std::move(inner)), check_(check), part_(part), xml_(root) {}
+  ~CheckedSource() override { finish(); }
+
+  Error read(char* out, size_t size, size_t& got) override {
+    Error e = inner_->read(out, size, got);
+    if (e) return e;
+    if (got == 0) finish();
+    else if (!done_) done_ = !xml_.feed(std::string_view(out, got));
+    return std::nullopt;
+  }
+
+ private:
+  void finish() {
+    if (!finished_ && (done_ || !xml_.finish())) {
+      check_.note(part_ + ": " + xml_.problem() + ", which the loaders' Go workbook reader cannot read");
+    }
+    finished_ = done_ = true;
+  }
+
+  std::unique_ptr<ByteSource> inner_;
+  ReloadCheck& check_;
+  std::string part_;
+  GoXmlCheck xml_;
+  bool done_ = false;      // a problem was found (or the part ended)
+  bool finished_ = false;  // the result is noted
+};
+
+}  // namespace
+
+std::unique_ptr<ByteSource> ReloadCheck::checked(std::string_view name, std::unique_ptr<ByteSource> source,
+                                                 XmlRoot root) {
+  checkEntry(name);
+  return std::make_unique<CheckedSource>(std::move(source), *this, name, root);
+}
+
+ReloadCheck::ReloadCheck(std::string_view archive_bytes) {
+  if (Error e = directory_.open(archive_bytes)) note(*e);
+}
+
+void ReloadCheck::note(std::string problem) {
+  if (problem_.empty()) problem_ = std::move(problem);
+}
+
+void ReloadCheck::checkEntry(std::string_view name) {
+  if (!problem_.empty()) return;
+  const ZipEntry* entry = directory_.find(name);
+  if (entry == nullptr) return;
+  // The Go zip reader inflates stored and deflated entries only.
+  if (entry->method != 0 && entry->method != 8) {
+    note(entry->name + ": entry compressed with " + methodName(entry->method) +
+         ", which the loaders' Go workbook reader cannot inflate (only stored and deflated entries)");
+    return;
+  }
+  size_t same = 0;
+  for (const ZipEntry& other : directory_.entries()) same += other.name == entry->name;
+  if (same > 1) {
+    note(entry->name + ": " + std::to_string(same) +
+         " entries of this name; this reader reads the first, the loaders' Go workbook reader the last");
+  }
+}
+
+void ReloadCheck::checkPart(std::string_view name, std::string_view bytes, XmlRoot root) {
+  checkEntry(name);
+  if (!problem_.empty()) return;
+  GoXmlCheck xml(root);
+  if (!xml.feed(bytes) || !xml.finish()) {
+    note(std::string(name) + ": " + xml.problem() + ", which the loaders' Go workbook reader cannot read");
+  }
+}
+
+}  // namespace defgen::xlsx

@@ -1,0 +1,50 @@
+#pragma once
+// Whether the generated loaders can reload a workbook as this reader reads
+// it. The loaders read workbooks with the Go workbook reader
+// (github.com/tealeg/xlsx), which finds parts by fixed names, inflates only
+// stored and deflated entries, takes the last of two entries of one name,
+// and decodes XML with Go's strict decoder. A workbook that it reads
+// differently from this reader, or not at all, gives a table that can never
+// be reloaded, so the generator refuses it; this reader itself still reads
+// it.
+//
+// The check collects the first such reason while the workbook is read.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "xlsx/byte_source.h"
+#include "xlsx/go_xml_check.h"
+#include "xlsx/zip_directory.h"
+
+namespace defgen::xlsx {
+
+class ReloadCheck {
+ public:
+  // Lists the archive's entries; a listing failure is noted as a problem.
+  explicit ReloadCheck(std::string_view archive_bytes);
+
+  const ZipDirectory& directory() const { return directory_; }
+
+  // Keeps `problem` when it is the first one.
+  void note(std::string problem);
+  // Checks the inflated part `name` as the Go reader decodes it: the entry's
+  // compression, then its XML.
+  void checkPart(std::string_view name, std::string_view bytes, XmlRoot root);
+  // Checks only the entry's compression (and that it is the one entry of
+  // its name).
+  void checkEntry(std::string_view name);
+  // Wraps the stream of part `name` so that its bytes are checked as the
+  // parser pulls them; the result is noted when the part ends.
+  std::unique_ptr<ByteSource> checked(std::string_view name, std::unique_ptr<ByteSource> source, XmlRoot root);
+
+  // The first problem, "part: what" (see the messages in the .cpp); empty
+  // when the Go reader reads the workbook as this reader does.
+  const std::string& problem() const { return problem_; }
+
+ private:
+  ZipDirectory directory_;
+  std::string problem_;
+};
+
+}  // namespace defgen::xlsx
