@@ -6,6 +6,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "emit/table/data_literal.h"
+#include "schema/schema.h"
+
 namespace defgen {
 
 // Where the generated loaders look for a workbook when given no path.
@@ -31,11 +34,16 @@ struct NameOwner {
   int sheet = 0;
 };
 
-// A converted table, kept for the checks that need every workbook of the run.
+// A converted table, kept for the checks that need every workbook of the run
+// and for writing its table file again when its referers must be linked at
+// package initialisation.
 struct TableRecord {
-  std::string sf;
-  bool has_unique = false;   // its record collection is a map by key
-  bool has_records = false;  // its static data literal holds a record
+  std::string sf;  // the workbook
+  std::string df;  // its table file
+  size_t order = 0;  // place in conversion order
+  WorkbookSchema schema;
+  table::TableValues values;  // keys sorted
+  table::LinkedLater linked_later;  // as the table file was written
 };
 
 // A referer column of a converted table's main sheet.

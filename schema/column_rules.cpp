@@ -118,9 +118,6 @@ Error applyTypeRules(const ColumnPlace& place, Column& column, SheetSchema& shee
       return std::nullopt;
     case BaseType::Referer:
       if (!on_main_sheet) return sheetFieldError(place.sf, place.sheet - 1, place.column - 1, column.field);
-      // A table's static records cannot point into the same table's records:
-      // Go rejects the initialisation cycle.
-      if (column.field == schema.sheets[0].name) return selfRefererError(place.sf, place.column, column.field);
       return std::nullopt;
   }
   return std::nullopt;

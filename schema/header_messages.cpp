@@ -74,11 +74,6 @@ std::string jsonTypeNameShortError(const std::string& sf, int sheet, int column,
                    sf.c_str(), sheet, column, std::string(type_name).c_str());
 }
 
-std::string selfRefererError(const std::string& sf, int column, std::string_view F) {
-  return formatted("referer字段不能引用自身所在的表，在文件%s第1张表第%d列，值为：\"%s\"", sf.c_str(), column,
-                   std::string(F).c_str());
-}
-
 std::string notesMainSheetError(const std::string& sf) {
   return formatted("第一张表不能是注释页，表名取自第一张表的名称，在文件%s第%d张表", sf.c_str(), 1);
 }
@@ -151,12 +146,6 @@ std::string refererTableNoUniqueError(const std::string& sf, int column, std::st
                                       const std::string& target_sf) {
   return formatted("referer字段引用的表没有unique字段，在文件%s第1张表第%d列，值为：\"%s\"，被引用的表在文件%s",
                    sf.c_str(), column, std::string(F).c_str(), target_sf.c_str());
-}
-
-std::string refererCycleError(const std::string& sf, int column, std::string_view F, std::string_view circle) {
-  return formatted(
-      "referer字段的引用构成了循环，表的数据无法初始化，在文件%s第1张表第%d列，值为：\"%s\"，循环为：%s", sf.c_str(),
-      column, std::string(F).c_str(), std::string(circle).c_str());
 }
 
 }  // namespace defgen

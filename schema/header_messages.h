@@ -27,8 +27,6 @@ std::string jsonTypeNameMissingError(const std::string& sf, int sheet, int colum
 // A json type name on the main sheet too short to leave an element type once
 // its six-byte suffix (as in Rewards_Json) is cut off.
 std::string jsonTypeNameShortError(const std::string& sf, int sheet, int column, std::string_view type_name);
-// A referer column of the main sheet that names the table itself.
-std::string selfRefererError(const std::string& sf, int column, std::string_view F);
 // The main sheet is named like a notes sheet, which leaves no table name.
 std::string notesMainSheetError(const std::string& sf);
 
@@ -64,8 +62,5 @@ std::string refererTableMissingError(const std::string& sf, int column, std::str
 // A referer column whose table has no unique column.
 std::string refererTableNoUniqueError(const std::string& sf, int column, std::string_view F,
                                       const std::string& target_sf);
-// Referer columns whose tables' records refer to each other in a circle,
-// which Go cannot initialise; `circle` lists the table names in order.
-std::string refererCycleError(const std::string& sf, int column, std::string_view F, std::string_view circle);
 
 }  // namespace defgen

@@ -5,6 +5,7 @@
 
 #include "base/platform.h"
 #include "emit/common/head_text.h"
+#include "emit/common/reading_text.h"
 #include "emit/common/reload_text.h"
 #include "emit/common/tail_text.h"
 #include "emit/template.h"
@@ -23,6 +24,7 @@ Error finishCommonFile(std::string& common_file, const std::string& path) {
   constexpr std::array kReload = {kReloadBounds, kOpenForReload, kReloadTooLarge, kPartBytes, kListedSheets,
                                   kDecodePart,   kPartUnits,     kXmlAttr,        kMaxOf,     kMinOf};
   for (std::string_view block : kReload) emit(common_file, block);
+  for (std::string_view block : {kCellText, kCellAccess, kHeaderCheck, kValueRules}) emit(common_file, block);
   return platform::replaceFile(path, common_file);
 }
 

@@ -36,11 +36,31 @@ Error convertWorkbook(RunContext& run, const std::string& sf, const std::string&
   if (Error e = claimRegistryKey(run, sf, B)) return e;
   if (Error e = claimTopLevelNames(run, sf, schema)) return e;
 
+  // Referers within the table are linked at package initialisation; those
+  // that only a later workbook shows to close a cycle are written that way
+  // once every workbook is converted (rewriteCycleTables).
+  const LinkedLater linked_later = refersToItself(schema);
   std::string text;
-  if (Error e = writeTableFile({sf, B, workbook, schema, run.settings}, text)) return e;
+  TableValues values;
+  if (Error e = writeTableFile({sf, B, workbook, schema, run.settings, linked_later}, text, values)) return e;
   if (Error e = platform::replaceFile(df, text)) return *e + " " + sf;
   writeRegistryEntry(run.common_file, B, schema.tableName());
-  recordTable(run, sf, workbook, schema);
+  recordTable(run, sf, df, schema, std::move(values), linked_later);
+  return std::nullopt;
+}
+
+Error rewriteCycleTables(RunContext& run) {
+  for (const TableRecord* table : inConversionOrder(run)) {
+    const LinkedLater linked_later = linkedAtInitialisation(run, *table);
+    if (linked_later == table->linked_later) continue;
+    xlsx::Workbook workbook;
+    if (Error e = xlsx::openWorkbook(table->sf, workbook)) return *e + " " + table->sf;
+    std::string text;
+    TableValues values;
+    const TableFileInput in{table->sf, fileName(table->sf), workbook, table->schema, run.settings, linked_later};
+    if (Error e = writeTableFile(in, text, values)) return e;
+    if (Error e = platform::replaceFile(table->df, text)) return *e + " " + table->sf;
+  }
   return std::nullopt;
 }
 

@@ -27,6 +27,21 @@ constexpr std::string_view kListOpen = "var cnf$N$ = []*$N${\r\n";
 constexpr std::string_view kRowsOpen = "var $N$_rows = []*$N${\r\n";
 constexpr std::string_view kLiteralClose = "}\r\n";
 
+// The keys of a referer column whose records are linked at package
+// initialisation, one per record, and the init function that links them
+// (once every collection exists).
+constexpr std::string_view kLinkKeys =
+    "var $N$_$F$_keys = []int32{$keys$}\r\n";
+
+constexpr std::string_view kLinkInit =
+    "func init() {\r\n"
+    "\tfor i, itm := range $N$_rows {\r\n"
+    "$links$"
+    "\t}\r\n"
+    "}\r\n";
+
+constexpr std::string_view kLink = "\t\titm.$F$ = cnf$F$[$N$_$F$_keys[i]]\r\n";
+
 constexpr std::string_view kMapBuilder =
     "var cnf$N$ = func() map[int32]*$N$ {\r\n"
     "\tm := make(map[int32]*$N$, len($N$_rows))\r\n"
@@ -113,21 +128,26 @@ bool nestedValueAllowed(const Column& column) {
 class LiteralWriter {
  public:
   LiteralWriter(std::string& out, const std::string& sf, const xlsx::Workbook& workbook,
-                const WorkbookSchema& schema)
+                const WorkbookSchema& schema, const LinkedLater& linked_later, TableValues& values)
       : out_(out),
         sf_(sf),
         sheets_(workbook.sheets()),
         schema_(schema),
         N_(schema.tableName()),
         columns_(schema.main().columns),
-        unique_values_(columns_.size()) {}
+        linked_later_(linked_later),
+        values_(values),
+        unique_values_(columns_.size()),
+        link_keys_(columns_.size()) {}
 
   Error write() {
+    values_ = TableValues{};
     emit(out_, kDeclarations, {{"N", N_}});
     emit(out_, schema_.hasUnique() ? kRowsOpen : kListOpen, {{"N", N_}});
     if (Error e = writeRows()) return e;
     emit(out_, kLiteralClose);
     if (schema_.hasUnique()) emit(out_, kMapBuilder, {{"N", N_}, {"U", schema_.uniqueColumn().field}});
+    writeLinks();
     writeHotFunction();
     return std::nullopt;
   }
@@ -140,6 +160,7 @@ class LiteralWriter {
     for (uint32_t r = 4; r < sheet.rowCount(); ++r) {
       const xlsx::Row row = sheet.row(r);
       if (!keepsRow(row.text(0), scratch_)) continue;
+      ++values_.records;
       out_ += kRowOpenHead;
       out_ += N_;
       out_ += kRowOpenTail;
@@ -191,6 +212,7 @@ class LiteralWriter {
         auto value = decimalInteger(v);
         if (!value || *value < 0 || !fitsInt32(*value)) return fail(kUniqueMessage);
         if (!unique_values_[c].insert(*value).second) return fail(kDuplicateMessage);
+        values_.keys.push_back(int32_t(*value));
         appendInt(out_, *value);
         out_ += kSeparator;
         return std::nullopt;
@@ -198,6 +220,12 @@ class LiteralWriter {
       case BaseType::Referer: {
         auto value = decimalInteger(v);
         if (!value || !fitsInt32(*value)) return fail(kRefererMessage);
+        values_.referer_cells.push_back({c + 1, row_no, int32_t(*value), std::string(v)});
+        if (linked_later_.contains(c)) {
+          link_keys_[c].push_back(int32_t(*value));
+          out_ += "nil,";
+          return std::nullopt;
+        }
         out_ += "cnf";
         out_ += column.field;
         out_ += '[';
@@ -289,6 +317,22 @@ class LiteralWriter {
     return fail(kNestedTypeMessage);
   }
 
+  void writeLinks() {
+    if (linked_later_.empty()) return;
+    std::string links;
+    for (size_t c : linked_later_) {
+      std::string keys;
+      for (int32_t key : link_keys_[c]) {
+        if (!keys.empty()) keys += ", ";
+        appendInt(keys, key);
+      }
+      const std::string& F = columns_[c].field;
+      emit(out_, kLinkKeys, {{"N", N_}, {"F", F}, {"keys", keys}});
+      emit(links, kLink, {{"N", N_}, {"F", F}});
+    }
+    emit(out_, kLinkInit, {{"N", N_}, {"links", links}});
+  }
+
   void writeHotFunction() {
     std::string json_fields;
     for (const Column& column : columns_) {
@@ -307,7 +351,10 @@ class LiteralWriter {
   const WorkbookSchema& schema_;
   const std::string& N_;
   const std::vector<Column>& columns_;
+  const LinkedLater& linked_later_;
+  TableValues& values_;
   std::vector<std::unordered_set<int64_t>> unique_values_;  // per column, the keys written so far
+  std::vector<std::vector<int32_t>> link_keys_;              // per column linked later, its keys
   std::string scratch_;
   std::string nested_scratch_;
 };
@@ -315,8 +362,8 @@ class LiteralWriter {
 }  // namespace
 
 Error writeDataLiteral(std::string& out, const std::string& sf, const xlsx::Workbook& workbook,
-                       const WorkbookSchema& schema) {
-  return LiteralWriter(out, sf, workbook, schema).write();
+                       const WorkbookSchema& schema, const LinkedLater& linked_later, TableValues& values) {
+  return LiteralWriter(out, sf, workbook, schema, linked_later, values).write();
 }
 
 }  // namespace defgen::table

@@ -1,7 +1,10 @@
 #pragma once
 // The table lock, the record collection with its static data literal, and the
 // hot function that decodes json columns.
+#include <cstdint>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "base/error.h"
 #include "schema/schema.h"
@@ -9,10 +12,31 @@
 
 namespace defgen::table {
 
+// A referer cell of the main sheet, kept for the key check after the walk.
+struct RefererCell {
+  uint32_t column = 0;  // 1-based
+  uint32_t row = 0;     // 1-based
+  int32_t key = 0;
+  std::string text;  // the value text, for the message
+};
+
+// What the data rows of a table held, for the checks that span the run.
+struct TableValues {
+  size_t records = 0;
+  std::vector<int32_t> keys;               // values of the unique column, in row order
+  std::vector<RefererCell> referer_cells;  // in row order, then column order
+};
+
+// The main sheet's referer columns (0-based) whose records are linked at
+// package initialisation instead of in the literal: those whose target
+// table's records cannot be initialised first, because the target refers
+// back (or is the table itself).
+using LinkedLater = std::set<size_t>;
+
 // Validates and converts every data value of the main sheet (and the rows its
 // sheet columns refer to) and appends the declarations. `sf` names the
 // workbook in messages.
 Error writeDataLiteral(std::string& out, const std::string& sf, const xlsx::Workbook& workbook,
-                       const WorkbookSchema& schema);
+                       const WorkbookSchema& schema, const LinkedLater& linked_later, TableValues& values);
 
 }  // namespace defgen::table

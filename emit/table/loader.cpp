@@ -18,9 +18,14 @@ namespace {
 // from its project directory, e.g. with go run, keeps its workbooks); when
 // that has none either, the default path stays, so that the open error names
 // where the workbook was expected.
+//
+// The workbook is read as the generator read it: the header rows must be
+// those the table was generated from, a cell that a row does not store reads
+// as empty, cells to the right of the header are not read, and every value
+// passes the generator's rules. Nothing is published before every row has
+// passed.
 constexpr std::string_view kLoader =
     "func Load$N$(file string) (msg string) {\r\n"
-    "\tvar clen = []int32{$column_counts$}\r\n"
     "\tsf := $file_name$\n"
     "\tfi, _ := exec.LookPath(os.Args[0])\n"
     "\tpa, _ := filepath.Abs(fi)\n"
@@ -48,30 +53,22 @@ constexpr std::string_view kLoader =
     "    if len(f.Sheets) == 0 || len(f.Sheets[0].Rows) < 5 {\n"
     "        return sf + \" 没有配置内容\"\n"
     "    }\n"
-    "    rlen := make([]int32, len(f.Sheets))\n"
-    "    for i, sheet := range f.Sheets {\n"
-    "        rlen[i] = int32(len(sheet.Rows))\n"
-    "    }\n"
-    "    var val string\n"
-    "    var ok bool\n"
-    "    var r64 int32\n"
-    "    var f64 float64\n"
-    "    _, _, _ = ok, r64, f64\n"
-    "$val_unread$"
-    "    var shref = []int64{$referenced_sheets$}\r\n"
-    "\t_ = shref\r\n"
+    "$header_checks$"
+    "\tvar val string\r\n"
+    "\tvar ok bool\r\n"
+    "\t_, _ = val, ok\r\n"
     "$collection$"
+    "$self_referer_list$"
     "\tfor rdx, row := range f.Sheets[0].Rows[4:] {\r\n"
-    "\t\tif int32(len(row.Cells)) == 0 || strings.Replace(row.Cells[0].String(), \" \\t\\r\\n\", ``, -1) == `` {\r\n"
+    "\t\tif rowText(row, 0) == `` {\r\n"
     "\t\t\tcontinue\r\n"
     "\t\t}\r\n"
-    "\t\tif int32(len(row.Cells)) != clen[0] {\r\n"
-    "\t\t\treturn fmt.Sprintf(`列数错误，在文件%s的第%d行，期望列数：\"%d\"，实际列数：\"%d\"`, sf, rdx+5, clen[0], len(row.Cells))\r\n"
-    "\t\t}\r\n"
     "\t\titm := &$N${}\r\n"
+    "$rdx_unread$"
     "$columns$"
     "$store$"
     "\t}\r\n"
+    "$self_referer_links$"
     "\tmtx$N$.Lock()\r\n"
     "\tcnf$N$ = cnf\r\n"
     "$rebuild_calls$"
@@ -83,41 +80,83 @@ constexpr std::string_view kLoader =
 constexpr std::string_view kBesideExecutable = "\tsf = rst + \"/\" + filepath.Base(sf)";
 constexpr std::string_view kResSubdirectory = "\tsf = rst + \"/\" +\"res\"+\"/\" + filepath.Base(sf)";
 
-// Only the statements of named columns read `val`; a main sheet without one
-// would leave it unread, which Go rejects.
-constexpr std::string_view kValUnread = "    _ = val\n";
+// $fields$ and $types$ are Go string lists, one entry per column of the name
+// row ("" for an unnamed column and for its type text).
+constexpr std::string_view kHeaderCheck =
+    "\tif msg := checkHeader(f, sf, $sheet_no$, []string{$fields$}, []string{$types$}); msg != `` {\r\n"
+    "\t\treturn msg\r\n"
+    "\t}\r\n";
 
-constexpr std::string_view kListCollection = "var cnf []*$N$\r\n";
+// The sheet that the sheet column in $column$ reads, before its header.
+constexpr std::string_view kSheetCheck =
+    "\tif msg := checkSheet(f, sf, $sheet_no$, $column$, $name$); msg != `` {\r\n"
+    "\t\treturn msg\r\n"
+    "\t}\r\n";
+
+// Only the checks of values read the row index; a table of string columns
+// alone would leave it unread, which Go rejects.
+constexpr std::string_view kRdxUnread = "\t\t_ = rdx\r\n";
+
+constexpr std::string_view kListCollection = "\tvar cnf []*$N$\r\n";
 constexpr std::string_view kMapCollection = "\tcnf := make(map[int32]*$N$)\r\n";
 constexpr std::string_view kStoreInList = "\t\tcnf = append(cnf, itm)\r\n";
 constexpr std::string_view kStoreInMap = "\t\tcnf[itm.$U$] = itm\r\n";
 
-template <typename List>
-std::string joined(const List& values) {
+// A referer column that names the table itself points into the new records:
+// its keys are collected while the rows are read and resolved once all are.
+constexpr std::string_view kSelfRefererList =
+    "\ttype selfReferer struct {\r\n"
+    "\t\trow, column int\r\n"
+    "\t\tval         string\r\n"
+    "\t\tkey         int32\r\n"
+    "\t\tlink        func(*$N$)\r\n"
+    "\t}\r\n"
+    "\tvar referers []selfReferer\r\n";
+
+constexpr std::string_view kSelfRefererLinks =
+    "\tfor _, r := range referers {\r\n"
+    "\t\tref, ok := cnf[r.key]\r\n"
+    "\t\tif !ok {\r\n"
+    "\t\t\treturn fmt.Sprintf(`referer引用了不存在的主键，在文件%s的第%d行第%d列，值为：%s`, sf, r.row, r.column, r.val)\r\n"
+    "\t\t}\r\n"
+    "\t\tr.link(ref)\r\n"
+    "\t}\r\n";
+
+// A Go list of the texts, each a raw literal where it can be one.
+std::string goList(const std::vector<std::string>& texts) {
   std::string out;
-  for (const auto& v : values) {
+  for (const std::string& text : texts) {
     if (!out.empty()) out += ", ";
-    out += std::to_string(v);
+    appendGoRawOrQuoted(out, text);
   }
   return out;
 }
 
-// Column counts of every sheet's name row; a notes sheet has none.
-std::string columnCounts(const WorkbookSchema& schema) {
-  std::vector<size_t> counts;
-  for (const SheetSchema& sheet : schema.sheets) counts.push_back(sheet.columns.size());
-  return joined(counts);
+void writeHeaderCheck(std::string& out, const SheetSchema& sheet, int64_t sheet_no) {
+  std::vector<std::string> fields, types;
+  for (const Column& column : sheet.columns) {
+    fields.push_back(column.field);
+    types.push_back(column.named() ? column.type_text : std::string());
+  }
+  emit(out, kHeaderCheck,
+       {{"sheet_no", std::to_string(sheet_no)}, {"fields", goList(fields)}, {"types", goList(types)}});
 }
 
-// Per slot of the main sheet: the 0-based index of the sheet a sheet column
-// reads, 0 for every other column.
-std::string referencedSheetIndexes(const WorkbookSchema& schema) {
-  std::vector<int64_t> indexes(schema.reference_slots, 0);
+// The main sheet's header, then, per sheet column in column order, the sheet
+// it reads and that sheet's header.
+std::string headerChecks(const WorkbookSchema& schema) {
+  std::string out;
+  writeHeaderCheck(out, schema.main(), 1);
   const auto& columns = schema.main().columns;
   for (size_t c = 0; c < columns.size(); ++c) {
-    if (columns[c].named() && columns[c].base == BaseType::Sheet) indexes[c] = columns[c].referenced_sheet - 1;
+    const Column& column = columns[c];
+    if (!column.named() || column.base != BaseType::Sheet) continue;
+    const std::string sheet_no = std::to_string(column.referenced_sheet);
+    emit(out, kSheetCheck,
+         {{"sheet_no", sheet_no}, {"column", std::to_string(c + 1)}, {"name", goRawOrQuoted(column.field)}});
+    writeHeaderCheck(out, schema.sheets[size_t(column.referenced_sheet - 1)], column.referenced_sheet);
   }
-  return joined(indexes);
+  return out;
 }
 
 }  // namespace
@@ -137,17 +176,25 @@ void writeLoader(std::string& out, const WorkbookSchema& schema, std::string_vie
     emit(collection, kListCollection, {{"N", N}});
     emit(store, kStoreInList);
   }
-  const bool val_unread = std::none_of(columns.begin(), columns.end(), [](const Column& c) { return c.named(); });
+  const bool refers_to_itself = std::any_of(columns.begin(), columns.end(), [&N](const Column& c) {
+    return c.named() && c.base == BaseType::Referer && c.field == N;
+  });
+  std::string self_referer_list, self_referer_links;
+  if (refers_to_itself) {
+    emit(self_referer_list, kSelfRefererList, {{"N", N}});
+    emit(self_referer_links, kSelfRefererLinks);
+  }
   emit(out, kLoader,
        {{"N", N},
-        {"column_counts", columnCounts(schema)},
         {"file_name", goRawOrQuoted(B)},
         {"default_path", location == LoaderLocation::ResSubdirectory ? kResSubdirectory : kBesideExecutable},
-        {"val_unread", val_unread ? kValUnread : std::string_view()},
-        {"referenced_sheets", referencedSheetIndexes(schema)},
+        {"header_checks", headerChecks(schema)},
         {"collection", collection},
+        {"self_referer_list", self_referer_list},
+        {"rdx_unread", column_statements.find("rdx") == std::string::npos ? kRdxUnread : std::string_view()},
         {"columns", column_statements},
         {"store", store},
+        {"self_referer_links", self_referer_links},
         {"rebuild_calls", rebuild_calls}});
 }
 

@@ -9,35 +9,35 @@ namespace defgen::table {
 
 namespace {
 
-// getInt, ParseBool and ParseFloat all give the zero value for an empty
-// text, which is the default the static data literal gives an empty int,
-// const, bool or float cell; so such a cell only fails when it is not empty.
-constexpr std::string_view kUnlessEmpty = "err != nil && val != ``";
-constexpr std::string_view kAlways = "err != nil";
+// ---- main sheet: $k$ is the 0-based column, rows count from 1 --------------
 
-// ---- main sheet: $k$ is the 0-based column -------------------------------
+constexpr std::string_view kMainVal = "\t\tval = rowText(row, $k$)\r\n";
 
-constexpr std::string_view kMainVal =
-    "\t\tval = strings.Replace(row.Cells[$k$].String(), \" \\t\\r\\n\", ``, -1)\r\n";
+// An empty cell of a bare bool or float column reads as its default.
+constexpr std::string_view kMainDefault = "\t\tval = valueText(val, `$default$`)\r\n";
 
 constexpr std::string_view kMainInt =
-    "\t\titm.$F$, err = getInt(val)\r\n"
-    "\t\tif $check$ {\r\n"
+    "\t\tif itm.$F$, ok = cellInt(val); !ok {\r\n"
     "\t\t\treturn fmt.Sprintf(`int解析失败，在文件%s的第%d行第%d列，值为：%s`, sf, rdx+5, $k$+1, val)\r\n"
     "\t\t}\r\n";
 
+constexpr std::string_view kMainUnique =
+    "\t\tif itm.$F$, ok = cellKey(val); !ok {\r\n"
+    "\t\t\treturn fmt.Sprintf(`unique类型的值必须为大于 等于 0的整数，在文件%s的第%d行第%d列，值为：\"%s\"`, sf, rdx+5, $k$+1, val)\r\n"
+    "\t\t}\r\n"
+    "\t\tif _, ok = cnf[itm.$F$]; ok {\r\n"
+    "\t\t\treturn fmt.Sprintf(`唯一类型字段有重复值，在文件%s的第%d行第%d列，值为：\"%s\"`, sf, rdx+5, $k$+1, val)\r\n"
+    "\t\t}\r\n";
+
 constexpr std::string_view kMainBool =
-    "\t\titm.$F$, err = strconv.ParseBool(val)\r\n"
-    "\t\tif $check$ {\r\n"
+    "\t\tif itm.$F$, err = strconv.ParseBool(val); err != nil {\r\n"
     "\t\t\treturn fmt.Sprintf(`bool解析失败，在文件%s的第%d行第%d列，值为：%s`, sf, rdx+5, $k$+1, val)\r\n"
     "\t\t}\r\n";
 
 constexpr std::string_view kMainFloat =
-    "\t\tf64, err = strconv.ParseFloat(val, 32)\r\n"
-    "\t\tif $check$ {\r\n"
+    "\t\tif itm.$F$, ok = cellFloat(val); !ok {\r\n"
     "\t\t\treturn fmt.Sprintf(`float解析失败，在文件%s的第%d行第%d列，值为：%s`, sf, rdx+5, $k$+1, val)\r\n"
-    "\t\t}\r\n"
-    "\t\titm.$F$ = float32(f64)\r\n";
+    "\t\t}\r\n";
 
 constexpr std::string_view kMainString = "\t\titm.$F$ = val\r\n";
 
@@ -50,112 +50,145 @@ constexpr std::string_view kMainJsonItems =
     "\t\t\titm.$F$.item = lst\r\n"
     "\t\t}\r\n";
 
-// The row number is parsed in a block of its own so that several sheet or
-// referer columns in one row do not redeclare it. $sheet_no$ is the
-// referenced sheet's 1-based number, $nested_columns$ its columns' statements.
+// $sheet_no$ is the referenced sheet's 1-based number; its header was
+// checked, so the sheet is there. $nested_columns$ read the referenced row.
 constexpr std::string_view kSheetReference =
     "\t\tif val == `-` {\r\n"
     "\t\t\titm.$F$ = nil\r\n"
     "\t\t} else {\r\n"
-    "\t\t\titm2 := &$F${}\r\n"
-    "\t\t\ti64, err := strconv.ParseInt(val, 10, 32)\r\n"
-    "\t\t\tr64 = int32(i64)\r\n"
-    "\t\t\tif err != nil || shref[$k$] >= int64(len(rlen)) || r64 < 5 || r64 > rlen[shref[$k$]] {\r\n"
+    "\t\t\tref, ok := decimalInt32(val)\r\n"
+    "\t\t\trows := f.Sheets[$sheet_no$-1].Rows\r\n"
+    "\t\t\tif !ok || ref < 5 || int(ref) > len(rows) {\r\n"
     "\t\t\t\treturn fmt.Sprintf(`无法解析sheet引用或引用错误，在文件%s的第%d行第%d列，值为：\"%s\"`, sf, rdx+5, $k$+1, val)\r\n"
     "\t\t\t}\r\n"
-    "\t\t\tr64 -= 1\r\n"
-    "\t\t\tif int32(len(f.Sheets[shref[$k$]].Rows[r64].Cells)) < clen[shref[$k$]] {\r\n"
-    "\t\t\t\treturn fmt.Sprintf(`应用表列数不匹配，在文件%s第%d张表第%d行`, sf, $sheet_no$, r64+1)\r\n"
-    "\t\t\t}\r\n"
+    "\t\t\tnested := rows[ref-1]\r\n"
+    "\t\t\titm2 := &$F${}\r\n"
     "$nested_columns$"
-    "\t\t\titm.$F$ = itm2\r\n"
+    "$link$"
     "\t\t}\r\n";
 
-constexpr std::string_view kReferer =
-    "\t\t{\r\n"
-    "\t\t\ti64, err := strconv.ParseInt(val, 10, 32)\r\n"
-    "\t\t\tif err != nil {\r\n"
-    "\t\t\t\treturn fmt.Sprintf(`无法解析referer引用，在文件%s的第%d行第%d列，值为：\"%s\"`, sf, rdx+5, $k$+1, val)\r\n"
-    "\t\t\t}\r\n"
-    "\t\t\tr64 = int32(i64)\r\n"
-    "\t\t}\r\n"
+constexpr std::string_view kNestedLink = "\t\t\titm.$F$ = itm2\r\n";
+
+// A referenced sheet without columns reads nothing of its row.
+constexpr std::string_view kNothingNested = "\t\t\t_ = nested\r\n";
+
+constexpr std::string_view kRefererKey =
+    "\t\tkey$k$, ok := decimalInt32(val)\r\n"
+    "\t\tif !ok {\r\n"
+    "\t\t\treturn fmt.Sprintf(`无法解析referer引用，在文件%s的第%d行第%d列，值为：\"%s\"`, sf, rdx+5, $k$+1, val)\r\n"
+    "\t\t}\r\n";
+
+// A referer into another table reads that table's published records.
+constexpr std::string_view kRefererLookup =
     "\t\tmtx$F$.RLock()\r\n"
-    "\t\titm.$F$, ok = cnf$F$[r64]\r\n"
+    "\t\titm.$F$, ok = cnf$F$[key$k$]\r\n"
     "\t\tmtx$F$.RUnlock()\r\n"
     "\t\tif !ok {\r\n"
     "\t\t\treturn fmt.Sprintf(`referer引用了不存在的主键，在文件%s的第%d行第%d列，值为：%s`, sf, rdx+5, $k$+1, val)\r\n"
     "\t\t}\r\n";
 
-// ---- a referenced sheet's column inside the sheet-reference block: $c$ is
-// its 0-based column, $G$ its field -----------------------------------------
+// A referer into the table itself is linked once every new record is read.
+constexpr std::string_view kRefererToItself =
+    "\t\treferers = append(referers, selfReferer{rdx + 5, $k$ + 1, val, key$k$, func(r *$N$) { itm.$F$ = r }})\r\n";
 
-constexpr std::string_view kNestedVal =
-    "\t\t\tval = strings.Replace(f.Sheets[shref[$k$]].Rows[r64].Cells[$c$].String(), \" \\t\\r\\n\", ``, -1)\r\n";
+// ---- a referenced sheet's column inside the sheet-reference block: $c$ is
+// its 0-based column, $G$ its field; `ref` is the row's 1-based number ------
+
+constexpr std::string_view kNestedVal = "\t\t\tval = rowText(nested, $c$)\r\n";
+
+constexpr std::string_view kNestedDefault = "\t\t\tval = valueText(val, `$default$`)\r\n";
 
 constexpr std::string_view kNestedInt =
-    "\t\t\titm2.$G$, err = getInt(val)\r\n"
-    "\t\t\tif $check$ {\r\n"
-    "\t\t\t\treturn fmt.Sprintf(`int解析失败，在文件%s的第%d张表第%d行第%d列，值为：%s`, sf, $sheet_no$, r64+1, $c$+1, val)\r\n"
+    "\t\t\tif itm2.$G$, ok = cellInt(val); !ok {\r\n"
+    "\t\t\t\treturn fmt.Sprintf(`int解析失败，在文件%s的第%d张表第%d行第%d列，值为：%s`, sf, $sheet_no$, ref, $c$+1, val)\r\n"
     "\t\t\t}\r\n";
 
 constexpr std::string_view kNestedBool =
-    "\t\t\titm2.$G$, err = strconv.ParseBool(val)\r\n"
-    "\t\t\tif $check$ {\r\n"
-    "\t\t\t\treturn fmt.Sprintf(`bool解析失败，在文件%s的第%d张表第%d行第%d列，值为：%s`, sf, $sheet_no$, r64+1, $c$+1, val)\r\n"
+    "\t\t\tif itm2.$G$, err = strconv.ParseBool(val); err != nil {\r\n"
+    "\t\t\t\treturn fmt.Sprintf(`bool解析失败，在文件%s的第%d张表第%d行第%d列，值为：%s`, sf, $sheet_no$, ref, $c$+1, val)\r\n"
     "\t\t\t}\r\n";
 
 constexpr std::string_view kNestedFloat =
-    "\t\t\tf64, err = strconv.ParseFloat(val, 32)\r\n"
-    "\t\t\tif $check$ {\r\n"
-    "\t\t\t\treturn fmt.Sprintf(`float解析失败，在文件%s的第%d张表第%d行第%d列，值为：%s`, sf, $sheet_no$, r64+1, $c$+1, val)\r\n"
-    "\t\t\t}\r\n"
-    "\t\t\titm2.$G$ = float32(f64)\r\n";
+    "\t\t\tif itm2.$G$, ok = cellFloat(val); !ok {\r\n"
+    "\t\t\t\treturn fmt.Sprintf(`float解析失败，在文件%s的第%d张表第%d行第%d列，值为：%s`, sf, $sheet_no$, ref, $c$+1, val)\r\n"
+    "\t\t\t}\r\n";
 
 constexpr std::string_view kNestedString = "\t\t\titm2.$G$ = val\r\n";
 
-// The hot function decodes the main sheet's records only, so a nested json
-// field keeps just its source text, as at start-up.
-constexpr std::string_view kNestedJsonSource = "\t\t\titm2.$G$.source = val\r\n";
+// A referenced row cannot fill a column of another type (the generator
+// refuses such a reference too); the block ends with the message.
+constexpr std::string_view kNestedUnsupported =
+    "\t\t\t_ = itm2\r\n"
+    "\t\t\treturn fmt.Sprintf(`被引用的sheet表中只能使用bool、int、const、json、float、string类型，在文件%s的第%d张表第%d行第%d列，值为：\"%s\"`, sf, $sheet_no$, ref, $c$+1, val)\r\n";
 
-void writeNestedColumn(std::string& out, const Column& column, std::string_view k, std::string_view c,
-                       std::string_view sheet_no) {
-  emit(out, kNestedVal, {{"k", k}, {"c", c}});
-  if (!column.named()) return;
-  const TemplateVars vars = {{"G", column.field}, {"sheet_no", sheet_no}, {"c", c}, {"check", kUnlessEmpty}};
+// Whether a referenced sheet's column gives a nested value: a bare int,
+// bool, float or string type text.
+bool nestedValueAllowed(const Column& column) {
   switch (column.base) {
     case BaseType::Int:
-    case BaseType::Const:
-      emit(out, kNestedInt, vars);
-      return;
-    case BaseType::Unique:
-      emit(out, kNestedInt, {{"G", column.field}, {"sheet_no", sheet_no}, {"c", c}, {"check", kAlways}});
-      return;
     case BaseType::Bool:
-      emit(out, kNestedBool, vars);
-      return;
     case BaseType::Float:
-      emit(out, kNestedFloat, vars);
-      return;
     case BaseType::String:
-      emit(out, kNestedString, vars);
-      return;
+      return column.bare_type;
+    case BaseType::Const:
+    case BaseType::Unique:
     case BaseType::Json:
-      emit(out, kNestedJsonSource, vars);
-      return;
     case BaseType::Sheet:
     case BaseType::Referer:
-      return;  // main sheet only
+      break;
   }
+  return false;
+}
+
+// Writes the statements of one referenced column; false once the block has
+// ended with the message for a column it cannot fill.
+bool writeNestedColumn(std::string& out, const Column& column, std::string_view c, std::string_view sheet_no) {
+  emit(out, kNestedVal, {{"c", c}});
+  if (!column.named()) return true;
+  const TemplateVars vars = {{"G", column.field}, {"sheet_no", sheet_no}, {"c", c}};
+  if (!nestedValueAllowed(column)) {
+    emit(out, kNestedUnsupported, vars);
+    return false;
+  }
+  switch (column.base) {
+    case BaseType::Int:
+      emit(out, kNestedInt, vars);
+      break;
+    case BaseType::Bool:
+      emit(out, kNestedDefault, {{"default", "f"}});
+      emit(out, kNestedBool, vars);
+      break;
+    case BaseType::Float:
+      emit(out, kNestedDefault, {{"default", "0.0"}});
+      emit(out, kNestedFloat, vars);
+      break;
+    case BaseType::String:
+      emit(out, kNestedString, vars);
+      break;
+    case BaseType::Const:
+    case BaseType::Unique:
+    case BaseType::Json:
+    case BaseType::Sheet:
+    case BaseType::Referer:
+      break;  // refused above
+  }
+  return true;
 }
 
 void writeSheetReference(std::string& out, const WorkbookSchema& schema, const Column& column, std::string_view k) {
   const std::string sheet_no = std::to_string(column.referenced_sheet);
   const SheetSchema& referenced = schema.sheets[size_t(column.referenced_sheet - 1)];
   std::string nested;
-  for (size_t c = 0; c < referenced.columns.size(); ++c) {
-    writeNestedColumn(nested, referenced.columns[c], k, std::to_string(c), sheet_no);
+  bool filled = true;
+  for (size_t c = 0; c < referenced.columns.size() && filled; ++c) {
+    filled = writeNestedColumn(nested, referenced.columns[c], std::to_string(c), sheet_no);
   }
-  emit(out, kSheetReference, {{"F", column.field}, {"k", k}, {"sheet_no", sheet_no}, {"nested_columns", nested}});
+  if (referenced.columns.empty()) emit(nested, kNothingNested);
+  // After the message nothing more of the block runs.
+  std::string link;
+  if (filled) emit(link, kNestedLink, {{"F", column.field}});
+  emit(out, kSheetReference,
+       {{"F", column.field}, {"k", k}, {"sheet_no", sheet_no}, {"nested_columns", nested}, {"link", link}});
 }
 
 }  // namespace
@@ -165,18 +198,21 @@ void writeMainColumn(std::string& out, const WorkbookSchema& schema, size_t k) {
   emit(out, kMainVal, {{"k", K}});
   const Column& column = schema.main().columns[k];
   if (!column.named()) return;
-  const TemplateVars vars = {
-      {"F", column.field}, {"k", K}, {"check", column.base == BaseType::Unique ? kAlways : kUnlessEmpty}};
+  const TemplateVars vars = {{"F", column.field}, {"k", K}, {"N", schema.tableName()}};
   switch (column.base) {
     case BaseType::Int:
     case BaseType::Const:
-    case BaseType::Unique:
       emit(out, kMainInt, vars);
       return;
+    case BaseType::Unique:
+      emit(out, kMainUnique, vars);
+      return;
     case BaseType::Bool:
+      if (column.bare_type) emit(out, kMainDefault, {{"default", "f"}});
       emit(out, kMainBool, vars);
       return;
     case BaseType::Float:
+      if (column.bare_type) emit(out, kMainDefault, {{"default", "0.0"}});
       emit(out, kMainFloat, vars);
       return;
     case BaseType::String:
@@ -192,7 +228,8 @@ void writeMainColumn(std::string& out, const WorkbookSchema& schema, size_t k) {
       writeSheetReference(out, schema, column, K);
       return;
     case BaseType::Referer:
-      emit(out, kReferer, vars);
+      emit(out, kRefererKey, vars);
+      emit(out, column.field == schema.tableName() ? kRefererToItself : kRefererLookup, vars);
       return;
   }
 }

@@ -4,8 +4,8 @@
 #include <array>
 #include <deque>
 #include <map>
+#include <set>
 
-#include "emit/table/value_text.h"
 #include "emit/template.h"
 #include "schema/header_messages.h"
 
@@ -14,46 +14,38 @@ namespace defgen::table {
 namespace {
 
 // Declared by the head and the tail of common.go.
-constexpr std::array<std::string_view, 28> kCommonNames = {
+constexpr std::array<std::string_view, 43> kCommonNames = {
     "re_num",  "errInvalidInt", "func_map",  "Update",         "HttpConfig", "getInt",
     "LoadAll", "LoadFile",      "LoadDiff",  "getCurrentPath", "PathExists", "DelFile",
     "LoadHttpConfig", "GetFiles", "SetMd5",  "GetMd5",
     "maxWorkbookBytes", "maxReloadPartBytes", "maxReloadUnits", "openForReload", "reloadTooLarge", "partBytes",
     "listedSheets", "decodePart", "partUnits", "xmlAttr", "maxOf", "minOf",
+    // The functions through which the loaders read workbooks.
+    "cellText", "sheetRow", "cellAt", "rowText", "valueText", "styledName", "headerMismatch", "checkHeader",
+    "checkSheet", "unsigned", "decimalInt", "decimalInt32", "cellKey", "cellInt", "cellFloat",
 };
 
-// Whether the main sheet has a data row that the static data literal keeps.
-bool hasRecords(const xlsx::Sheet& main) {
-  std::string scratch;
-  for (uint32_t r = 4; r < main.rowCount(); ++r) {
-    if (keepsRow(main.row(r).text(0), scratch)) return true;
-  }
-  return false;
-}
-
-// The table names on a shortest path from `from` to `to` along `edges`,
-// joined by " -> "; empty when `to` cannot be reached.
-std::string circlePath(const std::map<std::string, std::vector<std::string>>& edges, const std::string& from,
-                       const std::string& to) {
-  std::map<std::string, std::string> parent{{from, ""}};
+// Whether `to` can be reached from `from` along `edges`.
+bool reaches(const std::map<std::string, std::set<std::string>>& edges, const std::string& from,
+             const std::string& to) {
+  std::set<std::string> seen{from};
   std::deque<std::string> queue{from};
   while (!queue.empty()) {
     const std::string node = queue.front();
     queue.pop_front();
-    if (node == to) {
-      std::vector<std::string> path;
-      for (std::string at = to; !at.empty(); at = parent[at]) path.push_back(at);
-      std::string text;
-      for (auto it = path.rbegin(); it != path.rend(); ++it) text += (text.empty() ? "" : " -> ") + *it;
-      return text;
-    }
+    if (node == to) return true;
     auto out = edges.find(node);
     if (out == edges.end()) continue;
     for (const std::string& next : out->second) {
-      if (parent.emplace(next, node).second) queue.push_back(next);
+      if (seen.insert(next).second) queue.push_back(next);
     }
   }
-  return {};
+  return false;
+}
+
+std::string missingKeyError(const std::string& sf, const RefererCell& cell) {
+  return "referer引用了不存在的主键，在文件" + sf + "的第" + std::to_string(cell.row) + "行第" +
+         std::to_string(cell.column) + "列，值为：\"" + cell.text + "\"";
 }
 
 }  // namespace
@@ -107,10 +99,11 @@ Error claimTopLevelNames(RunContext& ctx, const std::string& sf, const WorkbookS
   return std::nullopt;
 }
 
-void recordTable(RunContext& ctx, const std::string& sf, const xlsx::Workbook& workbook,
-                 const WorkbookSchema& schema) {
+void recordTable(RunContext& ctx, const std::string& sf, const std::string& df, const WorkbookSchema& schema,
+                 TableValues values, const LinkedLater& linked_later) {
   const std::string& N = schema.tableName();
-  ctx.tables[N] = TableRecord{sf, schema.hasUnique(), hasRecords(workbook.sheets()[0])};
+  std::sort(values.keys.begin(), values.keys.end());
+  ctx.tables[N] = TableRecord{sf, df, ctx.tables.size(), schema, std::move(values), linked_later};
   const auto& columns = schema.main().columns;
   for (size_t c = 0; c < columns.size(); ++c) {
     if (columns[c].named() && columns[c].base == BaseType::Referer) {
@@ -125,25 +118,59 @@ Error checkRunReferences(const RunContext& ctx) {
   for (const RefererRecord& referer : ctx.referers) {
     auto target = ctx.tables.find(referer.target);
     if (target == ctx.tables.end()) return refererTableMissingError(referer.sf, referer.column, referer.target);
-    if (!target->second.has_unique) {
+    if (!target->second.schema.hasUnique()) {
       return refererTableNoUniqueError(referer.sf, referer.column, referer.target, target->second.sf);
     }
   }
-
-  // A table's static records read cnf<F>, so package initialisation needs
-  // <F>'s records first; only tables with records make such a dependency.
-  std::map<std::string, std::vector<std::string>> edges;
-  for (const RefererRecord& referer : ctx.referers) {
-    if (ctx.tables.at(referer.table).has_records) edges[referer.table].push_back(referer.target);
-  }
-  for (const RefererRecord& referer : ctx.referers) {
-    if (!ctx.tables.at(referer.table).has_records) continue;
-    std::string back = circlePath(edges, referer.target, referer.table);
-    if (!back.empty()) {
-      return refererCycleError(referer.sf, referer.column, referer.target, referer.table + " -> " + back);
+  // Every referer value names a record of its target, so that no field is
+  // left nil at start-up; the first missing one in conversion order, then
+  // row, then column.
+  for (const TableRecord* table : inConversionOrder(ctx)) {
+    const auto& columns = table->schema.main().columns;
+    for (const RefererCell& cell : table->values.referer_cells) {
+      const std::vector<int32_t>& keys = ctx.tables.at(columns[cell.column - 1].field).values.keys;
+      if (!std::binary_search(keys.begin(), keys.end(), cell.key)) return missingKeyError(table->sf, cell);
     }
   }
   return std::nullopt;
+}
+
+std::vector<const TableRecord*> inConversionOrder(const RunContext& ctx) {
+  std::vector<const TableRecord*> tables;
+  for (const auto& [name, table] : ctx.tables) tables.push_back(&table);
+  std::sort(tables.begin(), tables.end(), [](const TableRecord* a, const TableRecord* b) { return a->order < b->order; });
+  return tables;
+}
+
+LinkedLater linkedAtInitialisation(const RunContext& ctx, const TableRecord& table) {
+  // A table's static records read cnf<F>, so package initialisation needs
+  // <F>'s records first; only tables with records make such a dependency.
+  // A referer whose target leads back to the table (or is the table) would
+  // make a cycle that Go refuses.
+  std::map<std::string, std::set<std::string>> edges;
+  for (const RefererRecord& referer : ctx.referers) {
+    if (ctx.tables.at(referer.table).values.records > 0) edges[referer.table].insert(referer.target);
+  }
+  LinkedLater linked;
+  const std::string& N = table.schema.tableName();
+  const auto& columns = table.schema.main().columns;
+  for (size_t c = 0; c < columns.size(); ++c) {
+    const Column& column = columns[c];
+    if (!column.named() || column.base != BaseType::Referer) continue;
+    if (column.field == N || (table.values.records > 0 && reaches(edges, column.field, N))) linked.insert(c);
+  }
+  return linked;
+}
+
+LinkedLater refersToItself(const WorkbookSchema& schema) {
+  LinkedLater linked;
+  const auto& columns = schema.main().columns;
+  for (size_t c = 0; c < columns.size(); ++c) {
+    if (columns[c].named() && columns[c].base == BaseType::Referer && columns[c].field == schema.tableName()) {
+      linked.insert(c);
+    }
+  }
+  return linked;
 }
 
 }  // namespace defgen::table

@@ -32,13 +32,25 @@ std::span<const std::string_view> commonFileNames();
 // name that common.go or an earlier sheet of the run declares.
 Error claimTopLevelNames(RunContext& ctx, const std::string& sf, const WorkbookSchema& schema);
 
-// Records a converted table and its referer columns for checkRunReferences.
-void recordTable(RunContext& ctx, const std::string& sf, const xlsx::Workbook& workbook,
-                 const WorkbookSchema& schema);
+// Records a converted table, what its data rows held and which referer
+// columns its table file links at package initialisation.
+void recordTable(RunContext& ctx, const std::string& sf, const std::string& df, const WorkbookSchema& schema,
+                 TableValues values, const LinkedLater& linked_later);
 
 // Once every workbook is converted: each referer column names a table of the
-// run that has a unique column, and no tables' static records refer to each
-// other in a circle.
+// run that has a unique column, and each referer value is the key of one of
+// that table's records.
 Error checkRunReferences(const RunContext& ctx);
+
+// The converted tables in conversion order.
+std::vector<const TableRecord*> inConversionOrder(const RunContext& ctx);
+
+// The referer columns of `table` whose records must be linked at package
+// initialisation: those naming the table itself, and those whose target
+// refers back to it through the static records of the run.
+LinkedLater linkedAtInitialisation(const RunContext& ctx, const TableRecord& table);
+
+// The referer columns that name the workbook's own table.
+LinkedLater refersToItself(const WorkbookSchema& schema);
 
 }  // namespace defgen::table

@@ -1,13 +1,12 @@
 #include "emit/table/table_file.h"
 
 #include "emit/table/accessors.h"
-#include "emit/table/data_literal.h"
 #include "emit/table/declarations.h"
 #include "emit/table/loader.h"
 
 namespace defgen::table {
 
-Error writeTableFile(const TableFileInput& in, std::string& out) {
+Error writeTableFile(const TableFileInput& in, std::string& out, TableValues& values) {
   const WorkbookSchema& schema = in.schema;
   const SheetSchema& main = schema.main();
   const std::string& N = schema.tableName();
@@ -30,7 +29,7 @@ Error writeTableFile(const TableFileInput& in, std::string& out) {
   writeTableGetter(out, N, schema.hasUnique());
   writeFieldGetters(out, schema);
   writeLoader(out, schema, in.file_name, rebuild_calls, in.settings.loader);
-  return writeDataLiteral(out, in.sf, in.workbook, schema);
+  return writeDataLiteral(out, in.sf, in.workbook, schema, in.linked_later, values);
 }
 
 }  // namespace defgen::table

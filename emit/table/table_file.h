@@ -6,6 +6,7 @@
 
 #include "base/error.h"
 #include "emit/run_context.h"
+#include "emit/table/data_literal.h"
 #include "schema/schema.h"
 #include "xlsx/workbook.h"
 
@@ -17,10 +18,11 @@ struct TableFileInput {
   const xlsx::Workbook& workbook;
   const WorkbookSchema& schema;
   const BuildSettings& settings;
+  const LinkedLater& linked_later;  // referer columns linked at package initialisation
 };
 
-// Appends the table file's text to `out`. Fails with the message of the
-// first data value that does not convert.
-Error writeTableFile(const TableFileInput& in, std::string& out);
+// Appends the table file's text to `out` and says what the data rows held.
+// Fails with the message of the first data value that does not convert.
+Error writeTableFile(const TableFileInput& in, std::string& out, TableValues& values);
 
 }  // namespace defgen::table

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "emit/table/accessors.h"
+#include "emit/table/run_checks.h"
 #include "emit/table/table_file.h"
 #include "tests/support/workbook_writer.h"
 #include "tests/unit/golden.h"
@@ -150,7 +151,11 @@ std::string tableFile(const std::vector<MemorySheet>& sheets, const std::string&
   const WorkbookSchema schema = test::schemaOf(sheets);
   const BuildSettings settings = defgenSettings();
   std::string text;
-  if (Error e = writeTableFile({sf, sf.substr(sf.rfind('/') + 1), workbook, schema, settings}, text)) return *e;
+  TableValues values;
+  const LinkedLater linked_later = refersToItself(schema);
+  if (Error e = writeTableFile({sf, sf.substr(sf.rfind('/') + 1), workbook, schema, settings, linked_later}, text, values)) {
+    return *e;
+  }
   return text;
 }
 

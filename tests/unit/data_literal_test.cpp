@@ -23,7 +23,8 @@ struct Result {
 
 Result convert(const std::vector<MemorySheet>& sheets) {
   Result r;
-  r.error = writeDataLiteral(r.text, kSf, test::memoryWorkbook(sheets), test::schemaOf(sheets));
+  TableValues values;
+  r.error = writeDataLiteral(r.text, kSf, test::memoryWorkbook(sheets), test::schemaOf(sheets), {}, values);
   return r;
 }
 

@@ -36,7 +36,8 @@ Converted convert(std::set<std::string>& const_fields, const std::string& sf, co
   EXPECT_FALSE(e) << *e;
   if (e) return out;
   const BuildSettings settings = defgenSettings();
-  e = table::writeTableFile({sf, sf.substr(sf.rfind('/') + 1), workbook, out.schema, settings}, out.text);
+  table::TableValues values;
+  e = table::writeTableFile({sf, sf.substr(sf.rfind('/') + 1), workbook, out.schema, settings, {}}, out.text, values);
   EXPECT_FALSE(e) << *e;
   return out;
 }

@@ -13,6 +13,7 @@
 #include "schema/styling.h"
 #include "tests/support/memory_workbook.h"
 #include "tests/support/workbook_writer.h"
+#include "tests/unit/table_test_support.h"
 #include "tool/main/driver.h"
 
 namespace defgen {
@@ -204,6 +205,17 @@ class GoSafeRun : public ::testing::Test {
     return run(books);
   }
 
+  // go vet on the package written under def/, mirror directories flattened
+  // into it (their table files' names are unique in a run).
+  test::GoRun goVet() const {
+    test::GoFiles files;
+    for (const auto& entry : fs::recursive_directory_iterator(root + "def")) {
+      if (entry.path().extension() != ".go") continue;
+      files.emplace_back(entry.path().filename().string(), test::readText(entry.path().string()));
+    }
+    return test::runGo(files, "vet .");
+  }
+
   // `message` with every "@" replaced by the input directory.
   std::string at(std::string message) const {
     for (size_t p = message.find('@'); p != std::string::npos; p = message.find('@', p + root.size())) {
@@ -268,7 +280,7 @@ TEST_F(GoSafeRun, RejectsRefererColumnsWithoutAUsableTable) {
   };
   const std::string missing =
       "referer字段引用的表不存在，字段名称转换后必须是某个配置文件第一张表的名称转换后的结果，";
-  const std::string circle = "referer字段的引用构成了循环，表的数据无法初始化，";
+  const std::string no_key = "referer引用了不存在的主键，";
   const Case cases[] = {
       {"no such table", {{"a.xlsx", {referer("a", "item")}}},
        missing + "在文件@a.xlsx第1张表第2列，值为：\"Item\""},
@@ -276,12 +288,18 @@ TEST_F(GoSafeRun, RejectsRefererColumnsWithoutAUsableTable) {
        missing + "在文件@a.xlsx第1张表第2列，值为：\"Reward\""},
       {"a table without unique column", {{"a.xlsx", {referer("a", "item")}}, {"item.xlsx", {table("item")}}},
        "referer字段引用的表没有unique字段，在文件@a.xlsx第1张表第2列，值为：\"Item\"，被引用的表在文件@item.xlsx"},
-      {"two tables whose records refer to each other",
-       {{"a.xlsx", {referer("a", "b")}}, {"b.xlsx", {referer("b", "a")}}},
-       circle + "在文件@a.xlsx第1张表第2列，值为：\"B\"，循环为：A -> B -> A"},
-      {"a circle of three tables",
-       {{"a.xlsx", {referer("a", "b")}}, {"b.xlsx", {referer("b", "c")}}, {"c.xlsx", {referer("c", "a")}}},
-       circle + "在文件@a.xlsx第1张表第2列，值为：\"B\"，循环为：A -> B -> C -> A"},
+      // Every referer value must be a key of the target's records, so that
+      // no record starts with a nil field.
+      {"a key that the target lacks",
+       {{"a.xlsx", {referer("a", "item", {{"1", "1"}, {"2", "07"}})}}, {"item.xlsx", {keyed("item")}}},
+       no_key + "在文件@a.xlsx的第6行第2列，值为：\"07\""},
+      {"a target without records", {{"a.xlsx", {referer("a", "b", {{"1", "1"}})}}, {"b.xlsx", {referer("b", "a", {})}}},
+       no_key + "在文件@a.xlsx的第5行第2列，值为：\"1\""},
+      {"a key of its own table that it lacks", {{"a.xlsx", {referer("a", "a", {{"1", "1"}, {"2", "3"}})}}},
+       no_key + "在文件@a.xlsx的第6行第2列，值为：\"3\""},
+      {"the first missing key in walk order",
+       {{"a.xlsx", {referer("a", "b", {{"1", "9"}})}}, {"b.xlsx", {referer("b", "a", {{"1", "8"}})}}},
+       no_key + "在文件@a.xlsx的第5行第2列，值为：\"9\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -305,15 +323,23 @@ TEST_F(GoSafeRun, AcceptsRefererColumnsGoCompiles) {
   const Case cases[] = {
       {"a table of a later workbook", {{"a.xlsx", {referer("a", "item", {{"1", "1"}})}}, {"item.xlsx", {keyed("item")}}}},
       {"a table in a subdirectory", {{"a.xlsx", {referer("a", "item", {{"1", "1"}})}}, {"sub/item.xlsx", {keyed("item")}}}},
-      // Only static records make an initialisation order; b has none.
-      {"tables referring to each other, one without records",
-       {{"a.xlsx", {referer("a", "b", {{"1", "1"}})}}, {"b.xlsx", {referer("b", "a", {})}}}},
+      // Records that refer to their own table, or around a circle of tables,
+      // are linked at package initialisation.
+      {"a table referring to itself", {{"a.xlsx", {referer("a", "a", {{"1", "2"}, {"2", "2"}})}}}},
+      {"two tables whose records refer to each other",
+       {{"a.xlsx", {referer("a", "b", {{"1", "1"}})}}, {"b.xlsx", {referer("b", "a", {{"1", "1"}})}}}},
+      {"a circle of three tables",
+       {{"a.xlsx", {referer("a", "b", {{"1", "1"}})}},
+        {"b.xlsx", {referer("b", "c", {{"1", "1"}})}},
+        {"c.xlsx", {referer("c", "a", {{"1", "1"}})}}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Error error = runAfresh(c.books);
     EXPECT_FALSE(error.has_value()) << error.value_or("");
     EXPECT_TRUE(test::fileExists(root + "def/common.go"));
+    const test::GoRun vet = goVet();
+    if (vet.ran) EXPECT_EQ(vet.status, 0) << vet.output;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "emit/common/reading_text.h"
 #include "emit/table/loader.h"
 #include "schema/type_text.h"
 #include "tests/support/workbook_writer.h"
@@ -120,29 +121,50 @@ TEST(LoaderText, DefaultLocationLine) {
   EXPECT_EQ(count(beside, "\"res\""), 0u);
 }
 
-// Statements follow the base type, so a type text with a suffix is filled
-// like its base type; an empty int, const, bool or float cell takes the
-// zero value, while an empty unique cell stays an error.
+// Statements follow the base type and the generator's value rules: an empty
+// int or const cell is 0; an empty cell of a bare bool or float column takes
+// its default, while a suffixed one must hold a value; a unique cell is a key
+// from 0 on that no earlier row has.
 TEST(LoaderText, StatementsByBaseType) {
   struct Case {
     const char* type;
     const char* expected;
   } cases[] = {
-      {"int", "\t\titm.F, err = getInt(val)\r\n\t\tif err != nil && val != `` {\r\n"},
-      {"int,filter", "\t\titm.F, err = getInt(val)\r\n\t\tif err != nil && val != `` {\r\n"},
-      {"const", "\t\titm.F, err = getInt(val)\r\n\t\tif err != nil && val != `` {\r\n"},
-      {"unique", "\t\titm.F, err = getInt(val)\r\n\t\tif err != nil {\r\n"},
-      {"bool,x", "\t\titm.F, err = strconv.ParseBool(val)\r\n\t\tif err != nil && val != `` {\r\n"},
-      {"float,filter", "\t\tf64, err = strconv.ParseFloat(val, 32)\r\n\t\tif err != nil && val != `` {\r\n"},
+      {"int", "\t\tval = rowText(row, 1)\r\n\t\tif itm.F, ok = cellInt(val); !ok {\r\n"},
+      {"int,filter", "\t\tval = rowText(row, 1)\r\n\t\tif itm.F, ok = cellInt(val); !ok {\r\n"},
+      {"const", "\t\tval = rowText(row, 1)\r\n\t\tif itm.F, ok = cellInt(val); !ok {\r\n"},
+      {"unique", "\t\tif itm.F, ok = cellKey(val); !ok {\r\n"},
+      {"unique", "\t\tif _, ok = cnf[itm.F]; ok {\r\n"},
+      {"bool", "\t\tval = valueText(val, `f`)\r\n\t\tif itm.F, err = strconv.ParseBool(val); err != nil {\r\n"},
+      {"bool,x", "\t\tval = rowText(row, 1)\r\n\t\tif itm.F, err = strconv.ParseBool(val); err != nil {\r\n"},
+      {"float", "\t\tval = valueText(val, `0.0`)\r\n\t\tif itm.F, ok = cellFloat(val); !ok {\r\n"},
+      {"float,filter", "\t\tval = rowText(row, 1)\r\n\t\tif itm.F, ok = cellFloat(val); !ok {\r\n"},
       {"string,filter", "\t\titm.F = val\r\n"},
       {"json,Gifts_Json", "\t\titm.F.source = val\r\n\t\tif lst := make([]*Gift, 0); "},
       {"json, Gifts_Json", "\t\titm.F.source = val\r\n\t\tif lst := make([]* Gift, 0); "},
+      {"referer", "\t\tkey1, ok := decimalInt32(val)\r\n"},
+      {"referer", "\t\titm.F, ok = cnfF[key1]\r\n"},
   };
   for (const Case& c : cases) {
     const WorkbookSchema s = schemaOf({sheetOf("Notice", {"Key", "F"}, {"string", c.type}, true)});
     const std::string text = loaderText(s, "t.xlsx", "", LoaderLocation::BesideExecutable);
     EXPECT_EQ(count(text, c.expected), 1u) << c.type << "\n" << text;
   }
+}
+
+// A referer to the table itself is linked once all new records are read, so
+// that it points into them, not into the records being replaced.
+TEST(LoaderText, RefererToItsOwnTableLinksTheNewRecords) {
+  const WorkbookSchema s = schemaOf({sheetOf("Item", {"Id", "Item"}, {"unique", "referer"}, true)});
+  const std::string text = loaderText(s, "item.xlsx", "", LoaderLocation::BesideExecutable);
+  EXPECT_EQ(count(text, "cnfItem["), 0u);
+  EXPECT_EQ(count(text, "\t\treferers = append(referers, selfReferer{rdx + 5, 1 + 1, val, key1, func(r *Item) { itm.Item = r }})\r\n"), 1u);
+  const size_t loop_end = text.find("\t\tcnf[itm.Id] = itm\r\n\t}\r\n");
+  const size_t links = text.find("\tfor _, r := range referers {\r\n\t\tref, ok := cnf[r.key]\r\n");
+  const size_t publish = text.find("\tmtxItem.Lock()\r\n");
+  ASSERT_NE(loop_end, std::string::npos);
+  EXPECT_LT(loop_end, links);
+  EXPECT_LT(links, publish);
 }
 
 // Only a json column that the hot function decodes (its type name holds
@@ -161,7 +183,7 @@ TEST(LoaderText, CollectionFollowsUniqueColumn) {
   EXPECT_EQ(count(map, "\tcnf := make(map[int32]*Item)\r\n"), 1u);
   EXPECT_EQ(count(map, "\t\tcnf[itm.Id] = itm\r\n\t}\r\n"), 1u);
   const std::string list = loaderText(noticeSchema(), "notice.xlsx", "", LoaderLocation::BesideExecutable);
-  EXPECT_EQ(count(list, "\r\nvar cnf []*Notice\r\n"), 1u);
+  EXPECT_EQ(count(list, "\r\n\tvar cnf []*Notice\r\n"), 1u);
   EXPECT_EQ(count(list, "\t\tcnf = append(cnf, itm)\r\n\t}\r\n"), 1u);
 }
 
@@ -176,14 +198,29 @@ TEST(LoaderText, PublicationRebuildsFilters) {
   EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
 }
 
-TEST(LoaderText, SchemaValues) {
+// The header rows of the main sheet and of each sheet that a sheet column
+// reads are checked against the generated ones, each sheet at its place.
+TEST(LoaderText, HeaderChecks) {
   const std::string text = loaderText(itemSchema(), "item.xlsx", "", LoaderLocation::BesideExecutable);
-  EXPECT_EQ(count(text, "\tvar clen = []int32{10, 8, 0}\r\n"), 1u);
-  EXPECT_EQ(count(text, "    var shref = []int64{0, 0, 0, 0, 0, 0, 0, 0, 1, 0}\r\n\t_ = shref\r\n"), 1u);
-  // The sheet number in messages is the one written in the parameter row.
-  EXPECT_EQ(count(text, "`应用表列数不匹配，在文件%s第%d张表第%d行`, sf, 2, r64+1)"), 1u);
-  // One val line per column of the referenced sheet, unnamed ones included.
-  EXPECT_EQ(count(text, "\t\t\tval = strings.Replace(f.Sheets[shref[8]].Rows[r64].Cells["), 8u);
+  const std::string main_check =
+      "\tif msg := checkHeader(f, sf, 1, []string{`Id`, `Name`, `Kind`, `Level`, `Grade`, `Price`, `Usable`, "
+      "`Rewards`, `Attr`, ``}, []string{`unique`, `string`, `const`, `int,filter`, `int`, `float`, `bool`, "
+      "`json,Rewards_Json`, `sheet`, ``}); msg != `` {\r\n";
+  const std::string sheet_check = "\tif msg := checkSheet(f, sf, 2, 9, `Attr`); msg != `` {\r\n";
+  const std::string attr_check = "\tif msg := checkHeader(f, sf, 2, []string{`Id`, `Hp`, ";
+  ASSERT_EQ(count(text, main_check), 1u) << text;
+  ASSERT_EQ(count(text, sheet_check), 1u);
+  ASSERT_EQ(count(text, attr_check), 1u);
+  EXPECT_LT(text.find(main_check), text.find(sheet_check));
+  EXPECT_LT(text.find(sheet_check), text.find(attr_check));
+  EXPECT_LT(text.find(attr_check), text.find("\tfor rdx, row := range"));
+  // The sheet number in messages is the one written in the parameter row;
+  // one val line per column of the referenced sheet, unnamed ones included,
+  // up to the const column, which a reference cannot fill.
+  EXPECT_EQ(count(text, "\t\t\trows := f.Sheets[2-1].Rows\r\n"), 1u);
+  EXPECT_EQ(count(text, "\t\t\tval = rowText(nested, "), 7u);
+  EXPECT_EQ(count(text, "`, sf, 2, ref, 6+1, val)\r\n\t\t}\r\n"), 1u) << "the block ends with the message";
+  EXPECT_EQ(count(text, "itm.Attr = itm2"), 0u);
 }
 
 // Texts that a raw string cannot hold fall back to an interpreted literal.
@@ -198,12 +235,10 @@ TEST(LoaderText, WorkbookNameLiteral) {
 
 TEST(LoaderText, MainSheetWithoutNamedColumnsStillCompiles) {
   const std::string text = loaderText(bareSchema(), "bare.xlsx", "", LoaderLocation::BesideExecutable);
-  EXPECT_EQ(count(text, "    _ = val\n"), 1u);
-  EXPECT_EQ(count(text, "\tvar clen = []int32{0}\r\n"), 1u);
+  EXPECT_EQ(count(text, "checkHeader(f, sf, 1, []string{}, []string{})"), 1u);
   const std::string blank = loaderText(blankSchema(), "blank.xlsx", "", LoaderLocation::BesideExecutable);
-  EXPECT_EQ(count(blank, "    _ = val\n"), 1u);
-  EXPECT_EQ(count(blank, "\t\tval = strings.Replace(row.Cells[1].String(), \" \\t\\r\\n\", ``, -1)\r\n"), 1u);
-  EXPECT_EQ(count(loaderText(noticeSchema(), "n.xlsx", "", LoaderLocation::BesideExecutable), "_ = val\n"), 0u);
+  EXPECT_EQ(count(blank, "checkHeader(f, sf, 1, []string{``, ``}, []string{``, ``})"), 1u);
+  EXPECT_EQ(count(blank, "\t\tval = rowText(row, 1)\r\n"), 1u);
 }
 
 // Declarations that the rest of a table file and the common file provide.
@@ -211,7 +246,6 @@ constexpr std::string_view kStandIns =
     "package def\n"
     "\n"
     "import (\n"
-    "\t\"strconv\"\n"
     "\t\"sync\"\n"
     "\n"
     "\t\"github.com/tealeg/xlsx\"\n"
@@ -267,12 +301,17 @@ constexpr std::string_view kStandIns =
     "func preKindItem()  {}\n"
     "func preLevelItem() {}\n"
     "\n"
-    "func getInt(s string) (int32, error) {\n"
-    "\tv, err := strconv.ParseInt(s, 10, 32)\n"
-    "\treturn int32(v), err\n"
-    "}\n"
-    "\n"
     "func openForReload(sf string) (*xlsx.File, error) { return xlsx.OpenFile(sf) }\n";
+
+// The common file's functions through which loaders read workbooks.
+std::string readingFunctions() {
+  std::string text =
+      "package def\n\nimport (\n\t\"fmt\"\n\t\"strconv\"\n\t\"strings\"\n\n\t\"github.com/tealeg/xlsx\"\n)\n";
+  for (std::string_view block : {common::kCellText, common::kCellAccess, common::kHeaderCheck, common::kValueRules}) {
+    text += block;
+  }
+  return text;
+}
 
 // The imports of a table file that the loader uses.
 std::string tableFileHead(const std::string& loader) {
@@ -280,12 +319,13 @@ std::string tableFileHead(const std::string& loader) {
       "package def\n\nimport (\n\t\"fmt\"\n\t\"os\"\n\t\"os/exec\"\n\t\"path/filepath\"\n\t\"strconv\"\n"
       "\t\"strings\"\n\n\t\"github.com/tealeg/xlsx\"\n";
   if (loader.find("json.") != std::string::npos) head += "\t\"encoding/json\"\n";
-  // As in a table file, which uses strconv in its data section anyway.
-  return head + ")\n\nvar _ = strconv.ErrRange\n\n";
+  // As in a table file, which uses strconv in its data section and strings
+  // in its hot function anyway.
+  return head + ")\n\nvar _ = strconv.ErrRange\nvar _ = strings.Contains\n\n";
 }
 
 TEST(LoaderText, CompilesWithTheRestOfAPackage) {
-  test::GoFiles files = {{"standins.go", std::string(kStandIns)}};
+  test::GoFiles files = {{"standins.go", std::string(kStandIns)}, {"reading.go", readingFunctions()}};
   for (const LoaderCase& c : kCases) {
     const std::string text = loaderText(c);
     files.emplace_back(c.name, tableFileHead(text) + text);

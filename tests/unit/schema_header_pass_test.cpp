@@ -121,8 +121,6 @@ TEST(HeaderPass, EachCheckStopsWithItsMessage) {
        "主表json字段的类型名必须多于6个字节，例如Rewards_Json，在文件cfg/item.xlsx第1张表第2列，类型名为：\"Bag_J\""},
       {"json type name without an element type", {sheet("item", {}, {"id", "bag"}, {"int", "json,A_Json"}, {})},
        "主表json字段的类型名必须多于6个字节，例如Rewards_Json，在文件cfg/item.xlsx第1张表第2列，类型名为：\"A_Json\""},
-      {"referer to its own table", {sheet("item", {}, {"id", "item"}, {"int", "referer"}, {})},
-       "referer字段不能引用自身所在的表，在文件cfg/item.xlsx第1张表第2列，值为：\"Item\""},
       {"notes main sheet", {rowsOnly("注释页", 4), plain("item")},
        "第一张表不能是注释页，表名取自第一张表的名称，在文件cfg/item.xlsx第1张表"},
   };

@@ -58,6 +58,7 @@ Error runGeneration(RunContext& run, const std::string& dir) {
   if (Error e = walk::walk(dir, dst, run.settings.entry_pattern, convert)) return e;
   // Referer columns may name tables of workbooks converted after them.
   if (Error e = table::checkRunReferences(run)) return e;
+  if (Error e = table::rewriteCycleTables(run)) return e;
   const std::string common_file = dst + "common.go";
   if (Error e = common::finishCommonFile(run.common_file, common_file)) return e;
 

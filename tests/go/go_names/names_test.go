@@ -9,12 +9,11 @@ func TestNonASCIINames(t *testing.T) {
 	}
 }
 
-func TestRefererIntoATableWithoutRecords(t *testing.T) {
+// Two tables whose records refer to each other are linked at start-up.
+func TestRefererCycleOfTwoTables(t *testing.T) {
 	ally, ok := GetAllyByPk(1)
-	if !ok || ally.Rival != nil {
-		t.Errorf("GetAllyByPk(1) = %+v, %v; want a record without rival", ally, ok)
-	}
-	if n := len(GetRival()); n != 0 {
-		t.Errorf("GetRival() holds %d records, want none", n)
+	rival, ok2 := GetRivalByPk(1)
+	if !ok || !ok2 || ally.Rival != rival || rival.Ally != ally {
+		t.Errorf("ally %+v and rival %+v do not point at each other", ally, rival)
 	}
 }

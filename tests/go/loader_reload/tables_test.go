@@ -3,6 +3,7 @@ package def
 import (
 	"fmt"
 	"os"
+	"path/filepath"
 	"reflect"
 	"sort"
 	"strings"
@@ -16,10 +17,11 @@ var (
 	startItems   map[int32]*Item
 	startShops   map[int32]*Shop
 	startNotices []*Notice
+	startTails   map[int32]*Tail
 )
 
 func TestMain(m *testing.M) {
-	startItems, startShops, startNotices = GetItem(), GetShop(), GetNotice()
+	startItems, startShops, startNotices, startTails = GetItem(), GetShop(), GetNotice(), GetTail()
 	os.Exit(m.Run())
 }
 
@@ -30,7 +32,7 @@ func reloadInputs(t *testing.T) {
 	for _, c := range []struct {
 		load func(string) string
 		name string
-	}{{LoadItem, "item.xlsx"}, {LoadShop, "shop.xlsx"}, {LoadNotice, "notice.xlsx"}} {
+	}{{LoadItem, "item.xlsx"}, {LoadShop, "shop.xlsx"}, {LoadNotice, "notice.xlsx"}, {LoadTail, "tail.xlsx"}} {
 		if msg := c.load(input(t, c.name)); msg != "" {
 			t.Fatalf("reload of %s: %s", c.name, msg)
 		}
@@ -170,8 +172,29 @@ func checkStartupRecords(t *testing.T) {
 	checkNotices(t, GetNotice())
 	checkFilters(t)
 	if !reflect.DeepEqual(GetItem(), startItems) || !reflect.DeepEqual(GetShop(), startShops) ||
-		!reflect.DeepEqual(GetNotice(), startNotices) {
+		!reflect.DeepEqual(GetNotice(), startNotices) || !reflect.DeepEqual(GetTail(), startTails) {
 		t.Error("records differ from the start-up records")
+	}
+}
+
+// A row whose last cell is empty and not stored (as LibreOffice and openpyxl
+// save it) reads that cell as empty, at start-up and at every reload.
+func TestRowWithoutItsLastCell(t *testing.T) {
+	defer reloadInputs(t)
+	want := map[int32]Tail{1: {Id: 1, Name: "first"}, 2: {Id: 2, Name: "second", Note: "noted"}}
+	for round := 0; round < 2; round++ {
+		tails := GetTail()
+		if len(tails) != len(want) {
+			t.Fatalf("%d tails, want %d", len(tails), len(want))
+		}
+		for id, w := range want {
+			if tails[id] == nil || *tails[id] != w {
+				t.Errorf("tail %d: %+v, want %+v", id, tails[id], w)
+			}
+		}
+		if msg := LoadTail(input(t, "tail.xlsx")); msg != "" {
+			t.Fatalf("reload of the unchanged workbook: %s", msg)
+		}
 	}
 }
 
@@ -229,7 +252,7 @@ func openError(path string) string {
 var loaders = []struct {
 	name string
 	load func(string) string
-}{{"item.xlsx", LoadItem}, {"notice.xlsx", LoadNotice}, {"shop.xlsx", LoadShop}}
+}{{"item.xlsx", LoadItem}, {"notice.xlsx", LoadNotice}, {"shop.xlsx", LoadShop}, {"tail.xlsx", LoadTail}}
 
 // Without a path a loader reads its workbook from the default location. The
 // test binary built by after.sh runs this with the workbooks placed there;
@@ -298,16 +321,19 @@ func checkSecondVersion(t *testing.T) {
 }
 
 // Every loader message, each provoked by a workbook edited after generation;
-// the records in force before the call stay in force.
+// the records in force before the call stay in force. The workbooks under
+// rejected/ carry a value that the generator refuses too (after.sh runs the
+// generator on each).
 func TestLoaderMessages(t *testing.T) {
 	reloadInputs(t)
 	const (
-		cols       = "列数错误，在文件%s的第%d行，期望列数：\"%d\"，实际列数：\"%d\""
+		header     = "表头与生成时不一致，请重新生成配置代码，在文件%s第%d张表第%d列，期望为：\"%s\"，实际为：\"%s\""
 		badInt     = "int解析失败，在文件%s的第%d行第%d列，值为：%s"
+		badUnique  = "unique类型的值必须为大于 等于 0的整数，在文件%s的第%d行第%d列，值为：\"%s\""
+		repeated   = "唯一类型字段有重复值，在文件%s的第%d行第%d列，值为：\"%s\""
 		badBool    = "bool解析失败，在文件%s的第%d行第%d列，值为：%s"
 		badFloat   = "float解析失败，在文件%s的第%d行第%d列，值为：%s"
 		badSheet   = "无法解析sheet引用或引用错误，在文件%s的第%d行第%d列，值为：\"%s\""
-		shortRef   = "应用表列数不匹配，在文件%s第%d张表第%d行"
 		refInt     = "int解析失败，在文件%s的第%d张表第%d行第%d列，值为：%s"
 		refBool    = "bool解析失败，在文件%s的第%d张表第%d行第%d列，值为：%s"
 		refFloat   = "float解析失败，在文件%s的第%d张表第%d行第%d列，值为：%s"
@@ -322,25 +348,36 @@ func TestLoaderMessages(t *testing.T) {
 		{"missing.xlsx", LoadItem, openError},
 		{"not_a_workbook.xlsx", LoadItem, func(string) string { return "zip: not a valid zip file" }},
 		{"short.xlsx", LoadItem, func(p string) string { return p + " 没有配置内容" }},
-		{"cols_more.xlsx", LoadItem, func(p string) string { return fmt.Sprintf(cols, p, 5, 10, 11) }},
-		{"cols_fewer.xlsx", LoadItem, func(p string) string { return fmt.Sprintf(cols, p, 17, 10, 2) }},
-		{"bad_const.xlsx", LoadItem, func(p string) string { return fmt.Sprintf(badInt, p, 8, 3, "heavy") }},
-		{"bad_int.xlsx", LoadItem, func(p string) string { return fmt.Sprintf(badInt, p, 6, 5, "abc") }},
-		{"bad_unique.xlsx", LoadItem, func(p string) string { return fmt.Sprintf(badInt, p, 6, 1, "x2") }},
-		{"bad_bool.xlsx", LoadItem, func(p string) string { return fmt.Sprintf(badBool, p, 5, 7, "yes") }},
-		{"bad_float.xlsx", LoadItem, func(p string) string { return fmt.Sprintf(badFloat, p, 5, 6, "cheap") }},
-		{"sheet_row_4.xlsx", LoadItem, func(p string) string { return fmt.Sprintf(badSheet, p, 5, 9, "4") }},
-		{"sheet_row_7.xlsx", LoadItem, func(p string) string { return fmt.Sprintf(badSheet, p, 5, 9, "7") }},
-		{"sheet_row_empty.xlsx", LoadItem, func(p string) string { return fmt.Sprintf(badSheet, p, 5, 9, "") }},
-		{"no_attr_sheet.xlsx", LoadItem, func(p string) string { return fmt.Sprintf(badSheet, p, 5, 9, "5") }},
-		{"attr_short_row.xlsx", LoadItem, func(p string) string { return fmt.Sprintf(shortRef, p, 2, 17) }},
-		{"attr_bad_int.xlsx", LoadItem, func(p string) string { return fmt.Sprintf(refInt, p, 2, 5, 2, "many") }},
-		{"attr_bad_bool.xlsx", LoadItem, func(p string) string { return fmt.Sprintf(refBool, p, 2, 5, 3, "maybe") }},
-		{"attr_bad_float.xlsx", LoadItem, func(p string) string { return fmt.Sprintf(refFloat, p, 2, 5, 4, "half") }},
-		{"shop_bad_ref.xlsx", LoadShop, func(p string) string { return fmt.Sprintf(badReferer, p, 5, 2, "one") }},
-		{"shop_missing_key.xlsx", LoadShop, func(p string) string { return fmt.Sprintf(noKey, p, 6, 2, "99") }},
+		{"names_swapped.xlsx", LoadItem, func(p string) string { return fmt.Sprintf(header, p, 1, 4, "Level", "Star") }},
+		{"type_changed.xlsx", LoadItem, func(p string) string { return fmt.Sprintf(header, p, 1, 5, "int", "float") }},
+		{"attr_column_added.xlsx", LoadItem, func(p string) string { return fmt.Sprintf(header, p, 2, 2, "Hp", "Power") }},
+		{"attr_renamed.xlsx", LoadItem, func(p string) string { return fmt.Sprintf(header, p, 2, 9, "Attr", "AttrList") }},
+		{"no_attr_sheet.xlsx", LoadItem, func(p string) string { return fmt.Sprintf(header, p, 2, 9, "Attr", "") }},
+		{"rejected/cols_fewer.xlsx", LoadItem, func(p string) string { return fmt.Sprintf(badSheet, p, 17, 9, "") }},
+		{"rejected/bad_const.xlsx", LoadItem, func(p string) string { return fmt.Sprintf(badInt, p, 8, 3, "heavy") }},
+		{"rejected/bad_int.xlsx", LoadItem, func(p string) string { return fmt.Sprintf(badInt, p, 6, 5, "abc") }},
+		{"rejected/int_beyond_int32.xlsx", LoadItem, func(p string) string { return fmt.Sprintf(badInt, p, 6, 5, "3000000000") }},
+		{"rejected/int_expression.xlsx", LoadItem, func(p string) string { return fmt.Sprintf(badInt, p, 6, 5, "16|32") }},
+		{"rejected/bad_unique.xlsx", LoadItem, func(p string) string { return fmt.Sprintf(badUnique, p, 6, 1, "x2") }},
+		{"rejected/unique_negative.xlsx", LoadItem, func(p string) string { return fmt.Sprintf(badUnique, p, 6, 1, "-2") }},
+		{"rejected/unique_expression.xlsx", LoadItem, func(p string) string { return fmt.Sprintf(badUnique, p, 6, 1, "1+1") }},
+		{"rejected/unique_repeated.xlsx", LoadItem, func(p string) string { return fmt.Sprintf(repeated, p, 6, 1, "01") }},
+		{"rejected/bad_bool.xlsx", LoadItem, func(p string) string { return fmt.Sprintf(badBool, p, 5, 7, "yes") }},
+		{"rejected/bad_float.xlsx", LoadItem, func(p string) string { return fmt.Sprintf(badFloat, p, 5, 6, "cheap") }},
+		{"rejected/float_beyond_float32.xlsx", LoadItem, func(p string) string { return fmt.Sprintf(badFloat, p, 5, 6, "1e39") }},
+		{"rejected/float_inf.xlsx", LoadItem, func(p string) string { return fmt.Sprintf(badFloat, p, 5, 6, "inf") }},
+		{"rejected/sheet_row_4.xlsx", LoadItem, func(p string) string { return fmt.Sprintf(badSheet, p, 5, 9, "4") }},
+		{"rejected/sheet_row_7.xlsx", LoadItem, func(p string) string { return fmt.Sprintf(badSheet, p, 5, 9, "7") }},
+		{"rejected/sheet_row_empty.xlsx", LoadItem, func(p string) string { return fmt.Sprintf(badSheet, p, 5, 9, "") }},
+		{"rejected/attr_bad_int.xlsx", LoadItem, func(p string) string { return fmt.Sprintf(refInt, p, 2, 5, 2, "many") }},
+		{"rejected/attr_bad_bool.xlsx", LoadItem, func(p string) string { return fmt.Sprintf(refBool, p, 2, 5, 3, "maybe") }},
+		{"rejected/attr_bad_float.xlsx", LoadItem, func(p string) string { return fmt.Sprintf(refFloat, p, 2, 5, 4, "half") }},
+		{"rejected/shop_bad_ref.xlsx", LoadShop, func(p string) string { return fmt.Sprintf(badReferer, p, 5, 2, "one") }},
+		{"rejected/shop_missing_key.xlsx", LoadShop, func(p string) string { return fmt.Sprintf(noKey, p, 6, 2, "99") }},
 	}
+	tested := map[string]bool{}
 	for _, c := range cases {
+		tested[c.file] = true
 		t.Run(c.file, func(t *testing.T) {
 			items, shops, notices := GetItem(), GetShop(), GetNotice()
 			p := edited(t, c.file)
@@ -352,6 +389,36 @@ func TestLoaderMessages(t *testing.T) {
 			}
 			checkStartupRecords(t)
 		})
+	}
+	rejected, _ := filepath.Glob(edited(t, "rejected/*.xlsx"))
+	for _, p := range rejected {
+		if !tested["rejected/"+filepath.Base(p)] {
+			t.Errorf("no loader case for %s", p)
+		}
+	}
+}
+
+// Edits that the generator accepts load too, with the values it would give.
+func TestAcceptedEdits(t *testing.T) {
+	defer reloadInputs(t)
+	for _, c := range []struct {
+		file  string
+		check func(items map[int32]*Item) bool
+	}{
+		// A cell beyond the header is not read.
+		{"cols_more.xlsx", func(items map[int32]*Item) bool { return reflect.DeepEqual(items, startItems) }},
+		// The referenced row's missing cells read as empty, with the defaults.
+		{"attr_short_row.xlsx", func(items map[int32]*Item) bool {
+			return reflect.DeepEqual(items[1].Attr, &Attr{Id: 3, Hp: 1})
+		}},
+		{"plus_five.xlsx", func(items map[int32]*Item) bool { return items[1].Star == 5 }},
+	} {
+		if msg := LoadItem(edited(t, c.file)); msg != "" {
+			t.Errorf("%s: %s", c.file, msg)
+		} else if !c.check(GetItem()) {
+			t.Errorf("%s: not the records the generator gives", c.file)
+		}
+		reloadInputs(t)
 	}
 }
 
@@ -373,8 +440,8 @@ func TestReaderPanicBecomesMessage(t *testing.T) {
 
 func TestLoadFileAndLoadAll(t *testing.T) {
 	defer reloadInputs(t)
-	if len(func_map) != 3 {
-		t.Errorf("%d registered tables, want 3", len(func_map))
+	if len(func_map) != 4 {
+		t.Errorf("%d registered tables, want 4", len(func_map))
 	}
 	items := GetItem()
 	if msg := LoadFile(input(t, "item.xlsx")); msg != "" || same(GetItem(), items) {
@@ -390,7 +457,7 @@ func TestLoadFileAndLoadAll(t *testing.T) {
 	reloadInputs(t)
 
 	const unknown = "这是一个新的配置文件，无法热加载！"
-	for _, name := range []string{"unknown.xlsx", edited(t, "bad_int.xlsx"), "item"} {
+	for _, name := range []string{"unknown.xlsx", edited(t, "rejected/bad_int.xlsx"), "item"} {
 		if msg := LoadFile(name); msg != unknown {
 			t.Errorf("LoadFile(%q) = %q", name, msg)
 		}

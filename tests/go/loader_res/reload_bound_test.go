@@ -16,7 +16,7 @@ const (
 	tooLargeFile  = "配置文件过大，无法热加载，在文件%s，文件大小%d字节，上限%d字节"
 	tooLargeParts = "配置文件过大，无法热加载，在文件%s，表格内容解压后超过%d字节"
 	tooManyUnits  = "配置文件过大，无法热加载，在文件%s，读取时要建立的元素、单元格、行和列超过%d个"
-	columnCount   = "列数错误，在文件%s的第%d行，期望列数：\"%d\"，实际列数：\"%d\""
+	headerChanged = "表头与生成时不一致，请重新生成配置代码，在文件%s第%d张表第%d列，期望为：\"%s\"，实际为：\"%s\""
 )
 
 // writeRawWorkbook writes a workbook whose workbook part lists `listings`
@@ -177,10 +177,10 @@ func TestReloadBound(t *testing.T) {
 	}{
 		{"dense by LoadFile", func() string { return LoadFile(dense) }, fmt.Sprintf(tooLargeParts, dense, maxReloadPartBytes)},
 		{"dense by the loader", func() string { return LoadItem(dense) }, fmt.Sprintf(tooLargeParts, dense, maxReloadPartBytes)},
-		{"small of the same shape", func() string { return LoadItem(small) }, fmt.Sprintf(columnCount, small, 5, 10, 64)},
+		{"small of the same shape", func() string { return LoadItem(small) }, fmt.Sprintf(headerChanged, small, 1, 1, "Id", "0")},
 		{"sheet listed 70 times", func() string { return LoadItem(listed) }, fmt.Sprintf(tooLargeParts, listed, maxReloadPartBytes)},
 		{"sheet listed once", func() string { return LoadItem(once) },
-			fmt.Sprintf(columnCount, once, 5, 10, 50)},
+			fmt.Sprintf(headerChanged, once, 1, 1, "Id", "0")},
 		{"file beyond the bound", func() string { return LoadFile(huge) }, fmt.Sprintf(tooLargeFile, huge, maxWorkbookBytes+1, maxWorkbookBytes)},
 	}
 	for _, c := range cases {

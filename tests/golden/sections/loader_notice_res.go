@@ -1,5 +1,4 @@
 func LoadNotice(file string) (msg string) {
-	var clen = []int32{5}
 	sf := `notice.xlsx`
 	fi, _ := exec.LookPath(os.Args[0])
 	pa, _ := filepath.Abs(fi)
@@ -26,55 +25,41 @@ func LoadNotice(file string) (msg string) {
     if len(f.Sheets) == 0 || len(f.Sheets[0].Rows) < 5 {
         return sf + " 没有配置内容"
     }
-    rlen := make([]int32, len(f.Sheets))
-    for i, sheet := range f.Sheets {
-        rlen[i] = int32(len(sheet.Rows))
-    }
-    var val string
-    var ok bool
-    var r64 int32
-    var f64 float64
-    _, _, _ = ok, r64, f64
-    var shref = []int64{0, 0, 0, 0, 0}
-	_ = shref
-var cnf []*Notice
+	if msg := checkHeader(f, sf, 1, []string{`Text`, `Weight`, `Shop`, `Tags`, `Rate`}, []string{`string`, `int`, `referer`, `json,Tags`, `float,filter`}); msg != `` {
+		return msg
+	}
+	var val string
+	var ok bool
+	_, _ = val, ok
+	var cnf []*Notice
 	for rdx, row := range f.Sheets[0].Rows[4:] {
-		if int32(len(row.Cells)) == 0 || strings.Replace(row.Cells[0].String(), " \t\r\n", ``, -1) == `` {
+		if rowText(row, 0) == `` {
 			continue
 		}
-		if int32(len(row.Cells)) != clen[0] {
-			return fmt.Sprintf(`列数错误，在文件%s的第%d行，期望列数："%d"，实际列数："%d"`, sf, rdx+5, clen[0], len(row.Cells))
-		}
 		itm := &Notice{}
-		val = strings.Replace(row.Cells[0].String(), " \t\r\n", ``, -1)
+		val = rowText(row, 0)
 		itm.Text = val
-		val = strings.Replace(row.Cells[1].String(), " \t\r\n", ``, -1)
-		itm.Weight, err = getInt(val)
-		if err != nil && val != `` {
+		val = rowText(row, 1)
+		if itm.Weight, ok = cellInt(val); !ok {
 			return fmt.Sprintf(`int解析失败，在文件%s的第%d行第%d列，值为：%s`, sf, rdx+5, 1+1, val)
 		}
-		val = strings.Replace(row.Cells[2].String(), " \t\r\n", ``, -1)
-		{
-			i64, err := strconv.ParseInt(val, 10, 32)
-			if err != nil {
-				return fmt.Sprintf(`无法解析referer引用，在文件%s的第%d行第%d列，值为："%s"`, sf, rdx+5, 2+1, val)
-			}
-			r64 = int32(i64)
+		val = rowText(row, 2)
+		key2, ok := decimalInt32(val)
+		if !ok {
+			return fmt.Sprintf(`无法解析referer引用，在文件%s的第%d行第%d列，值为："%s"`, sf, rdx+5, 2+1, val)
 		}
 		mtxShop.RLock()
-		itm.Shop, ok = cnfShop[r64]
+		itm.Shop, ok = cnfShop[key2]
 		mtxShop.RUnlock()
 		if !ok {
 			return fmt.Sprintf(`referer引用了不存在的主键，在文件%s的第%d行第%d列，值为：%s`, sf, rdx+5, 2+1, val)
 		}
-		val = strings.Replace(row.Cells[3].String(), " \t\r\n", ``, -1)
+		val = rowText(row, 3)
 		itm.Tags.source = val
-		val = strings.Replace(row.Cells[4].String(), " \t\r\n", ``, -1)
-		f64, err = strconv.ParseFloat(val, 32)
-		if err != nil && val != `` {
+		val = rowText(row, 4)
+		if itm.Rate, ok = cellFloat(val); !ok {
 			return fmt.Sprintf(`float解析失败，在文件%s的第%d行第%d列，值为：%s`, sf, rdx+5, 4+1, val)
 		}
-		itm.Rate = float32(f64)
 		cnf = append(cnf, itm)
 	}
 	mtxNotice.Lock()

@@ -114,7 +114,6 @@ func (this *Item) getWeight() float32 {
 }
 
 func LoadItem(file string) (msg string) {
-	var clen = []int32{4}
 	sf := `item.xlsx`
 	fi, _ := exec.LookPath(os.Args[0])
 	pa, _ := filepath.Abs(fi)
@@ -141,44 +140,33 @@ func LoadItem(file string) (msg string) {
     if len(f.Sheets) == 0 || len(f.Sheets[0].Rows) < 5 {
         return sf + " 没有配置内容"
     }
-    rlen := make([]int32, len(f.Sheets))
-    for i, sheet := range f.Sheets {
-        rlen[i] = int32(len(sheet.Rows))
-    }
-    var val string
-    var ok bool
-    var r64 int32
-    var f64 float64
-    _, _, _ = ok, r64, f64
-    var shref = []int64{0, 0, 0, 0}
-	_ = shref
-var cnf []*Item
+	if msg := checkHeader(f, sf, 1, []string{`Id`, `Kind`, `Name`, `Weight`}, []string{`int`, `int`, `string`, `float`}); msg != `` {
+		return msg
+	}
+	var val string
+	var ok bool
+	_, _ = val, ok
+	var cnf []*Item
 	for rdx, row := range f.Sheets[0].Rows[4:] {
-		if int32(len(row.Cells)) == 0 || strings.Replace(row.Cells[0].String(), " \t\r\n", ``, -1) == `` {
+		if rowText(row, 0) == `` {
 			continue
 		}
-		if int32(len(row.Cells)) != clen[0] {
-			return fmt.Sprintf(`列数错误，在文件%s的第%d行，期望列数："%d"，实际列数："%d"`, sf, rdx+5, clen[0], len(row.Cells))
-		}
 		itm := &Item{}
-		val = strings.Replace(row.Cells[0].String(), " \t\r\n", ``, -1)
-		itm.Id, err = getInt(val)
-		if err != nil && val != `` {
+		val = rowText(row, 0)
+		if itm.Id, ok = cellInt(val); !ok {
 			return fmt.Sprintf(`int解析失败，在文件%s的第%d行第%d列，值为：%s`, sf, rdx+5, 0+1, val)
 		}
-		val = strings.Replace(row.Cells[1].String(), " \t\r\n", ``, -1)
-		itm.Kind, err = getInt(val)
-		if err != nil && val != `` {
+		val = rowText(row, 1)
+		if itm.Kind, ok = cellInt(val); !ok {
 			return fmt.Sprintf(`int解析失败，在文件%s的第%d行第%d列，值为：%s`, sf, rdx+5, 1+1, val)
 		}
-		val = strings.Replace(row.Cells[2].String(), " \t\r\n", ``, -1)
+		val = rowText(row, 2)
 		itm.Name = val
-		val = strings.Replace(row.Cells[3].String(), " \t\r\n", ``, -1)
-		f64, err = strconv.ParseFloat(val, 32)
-		if err != nil && val != `` {
+		val = rowText(row, 3)
+		val = valueText(val, `0.0`)
+		if itm.Weight, ok = cellFloat(val); !ok {
 			return fmt.Sprintf(`float解析失败，在文件%s的第%d行第%d列，值为：%s`, sf, rdx+5, 3+1, val)
 		}
-		itm.Weight = float32(f64)
 		cnf = append(cnf, itm)
 	}
 	mtxItem.Lock()

@@ -66,7 +66,6 @@ func (this *装备Item) get数量N() int32 {
 }
 
 func Load装备Item(file string) (msg string) {
-	var clen = []int32{3}
 	sf := `gear.xlsx`
 	fi, _ := exec.LookPath(os.Args[0])
 	pa, _ := filepath.Abs(fi)
@@ -93,39 +92,31 @@ func Load装备Item(file string) (msg string) {
     if len(f.Sheets) == 0 || len(f.Sheets[0].Rows) < 5 {
         return sf + " 没有配置内容"
     }
-    rlen := make([]int32, len(f.Sheets))
-    for i, sheet := range f.Sheets {
-        rlen[i] = int32(len(sheet.Rows))
-    }
-    var val string
-    var ok bool
-    var r64 int32
-    var f64 float64
-    _, _, _ = ok, r64, f64
-    var shref = []int64{0, 0, 0}
-	_ = shref
+	if msg := checkHeader(f, sf, 1, []string{`Id`, `éX`, `数量N`}, []string{`unique`, `int`, `int`}); msg != `` {
+		return msg
+	}
+	var val string
+	var ok bool
+	_, _ = val, ok
 	cnf := make(map[int32]*装备Item)
 	for rdx, row := range f.Sheets[0].Rows[4:] {
-		if int32(len(row.Cells)) == 0 || strings.Replace(row.Cells[0].String(), " \t\r\n", ``, -1) == `` {
+		if rowText(row, 0) == `` {
 			continue
 		}
-		if int32(len(row.Cells)) != clen[0] {
-			return fmt.Sprintf(`列数错误，在文件%s的第%d行，期望列数："%d"，实际列数："%d"`, sf, rdx+5, clen[0], len(row.Cells))
-		}
 		itm := &装备Item{}
-		val = strings.Replace(row.Cells[0].String(), " \t\r\n", ``, -1)
-		itm.Id, err = getInt(val)
-		if err != nil {
-			return fmt.Sprintf(`int解析失败，在文件%s的第%d行第%d列，值为：%s`, sf, rdx+5, 0+1, val)
+		val = rowText(row, 0)
+		if itm.Id, ok = cellKey(val); !ok {
+			return fmt.Sprintf(`unique类型的值必须为大于 等于 0的整数，在文件%s的第%d行第%d列，值为："%s"`, sf, rdx+5, 0+1, val)
 		}
-		val = strings.Replace(row.Cells[1].String(), " \t\r\n", ``, -1)
-		itm.éX, err = getInt(val)
-		if err != nil && val != `` {
+		if _, ok = cnf[itm.Id]; ok {
+			return fmt.Sprintf(`唯一类型字段有重复值，在文件%s的第%d行第%d列，值为："%s"`, sf, rdx+5, 0+1, val)
+		}
+		val = rowText(row, 1)
+		if itm.éX, ok = cellInt(val); !ok {
 			return fmt.Sprintf(`int解析失败，在文件%s的第%d行第%d列，值为：%s`, sf, rdx+5, 1+1, val)
 		}
-		val = strings.Replace(row.Cells[2].String(), " \t\r\n", ``, -1)
-		itm.数量N, err = getInt(val)
-		if err != nil && val != `` {
+		val = rowText(row, 2)
+		if itm.数量N, ok = cellInt(val); !ok {
 			return fmt.Sprintf(`int解析失败，在文件%s的第%d行第%d列，值为：%s`, sf, rdx+5, 2+1, val)
 		}
 		cnf[itm.Id] = itm

@@ -86,7 +86,6 @@ func (this *Notice) getFlag() bool {
 }
 
 func LoadNotice(file string) (msg string) {
-	var clen = []int32{3}
 	sf := `notice.xlsx`
 	fi, _ := exec.LookPath(os.Args[0])
 	pa, _ := filepath.Abs(fi)
@@ -113,36 +112,27 @@ func LoadNotice(file string) (msg string) {
     if len(f.Sheets) == 0 || len(f.Sheets[0].Rows) < 5 {
         return sf + " 没有配置内容"
     }
-    rlen := make([]int32, len(f.Sheets))
-    for i, sheet := range f.Sheets {
-        rlen[i] = int32(len(sheet.Rows))
-    }
-    var val string
-    var ok bool
-    var r64 int32
-    var f64 float64
-    _, _, _ = ok, r64, f64
-    var shref = []int64{0, 0, 0}
-	_ = shref
-var cnf []*Notice
+	if msg := checkHeader(f, sf, 1, []string{`Text`, `Weight`, `Flag`}, []string{`string`, `int`, `bool`}); msg != `` {
+		return msg
+	}
+	var val string
+	var ok bool
+	_, _ = val, ok
+	var cnf []*Notice
 	for rdx, row := range f.Sheets[0].Rows[4:] {
-		if int32(len(row.Cells)) == 0 || strings.Replace(row.Cells[0].String(), " \t\r\n", ``, -1) == `` {
+		if rowText(row, 0) == `` {
 			continue
 		}
-		if int32(len(row.Cells)) != clen[0] {
-			return fmt.Sprintf(`列数错误，在文件%s的第%d行，期望列数："%d"，实际列数："%d"`, sf, rdx+5, clen[0], len(row.Cells))
-		}
 		itm := &Notice{}
-		val = strings.Replace(row.Cells[0].String(), " \t\r\n", ``, -1)
+		val = rowText(row, 0)
 		itm.Text = val
-		val = strings.Replace(row.Cells[1].String(), " \t\r\n", ``, -1)
-		itm.Weight, err = getInt(val)
-		if err != nil && val != `` {
+		val = rowText(row, 1)
+		if itm.Weight, ok = cellInt(val); !ok {
 			return fmt.Sprintf(`int解析失败，在文件%s的第%d行第%d列，值为：%s`, sf, rdx+5, 1+1, val)
 		}
-		val = strings.Replace(row.Cells[2].String(), " \t\r\n", ``, -1)
-		itm.Flag, err = strconv.ParseBool(val)
-		if err != nil && val != `` {
+		val = rowText(row, 2)
+		val = valueText(val, `f`)
+		if itm.Flag, err = strconv.ParseBool(val); err != nil {
 			return fmt.Sprintf(`bool解析失败，在文件%s的第%d行第%d列，值为：%s`, sf, rdx+5, 2+1, val)
 		}
 		cnf = append(cnf, itm)

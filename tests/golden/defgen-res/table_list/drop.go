@@ -114,7 +114,6 @@ func (this *Drop) getCount() int32 {
 }
 
 func LoadDrop(file string) (msg string) {
-	var clen = []int32{5}
 	sf := `drop.xlsx`
 	fi, _ := exec.LookPath(os.Args[0])
 	pa, _ := filepath.Abs(fi)
@@ -141,45 +140,34 @@ func LoadDrop(file string) (msg string) {
     if len(f.Sheets) == 0 || len(f.Sheets[0].Rows) < 5 {
         return sf + " 没有配置内容"
     }
-    rlen := make([]int32, len(f.Sheets))
-    for i, sheet := range f.Sheets {
-        rlen[i] = int32(len(sheet.Rows))
-    }
-    var val string
-    var ok bool
-    var r64 int32
-    var f64 float64
-    _, _, _ = ok, r64, f64
-    var shref = []int64{0, 0, 0, 0, 0}
-	_ = shref
-var cnf []*Drop
+	if msg := checkHeader(f, sf, 1, []string{`Kind`, `Name`, `Chance`, `Count`, ``}, []string{`int`, `string`, `float`, `int,abc`, ``}); msg != `` {
+		return msg
+	}
+	var val string
+	var ok bool
+	_, _ = val, ok
+	var cnf []*Drop
 	for rdx, row := range f.Sheets[0].Rows[4:] {
-		if int32(len(row.Cells)) == 0 || strings.Replace(row.Cells[0].String(), " \t\r\n", ``, -1) == `` {
+		if rowText(row, 0) == `` {
 			continue
 		}
-		if int32(len(row.Cells)) != clen[0] {
-			return fmt.Sprintf(`列数错误，在文件%s的第%d行，期望列数："%d"，实际列数："%d"`, sf, rdx+5, clen[0], len(row.Cells))
-		}
 		itm := &Drop{}
-		val = strings.Replace(row.Cells[0].String(), " \t\r\n", ``, -1)
-		itm.Kind, err = getInt(val)
-		if err != nil && val != `` {
+		val = rowText(row, 0)
+		if itm.Kind, ok = cellInt(val); !ok {
 			return fmt.Sprintf(`int解析失败，在文件%s的第%d行第%d列，值为：%s`, sf, rdx+5, 0+1, val)
 		}
-		val = strings.Replace(row.Cells[1].String(), " \t\r\n", ``, -1)
+		val = rowText(row, 1)
 		itm.Name = val
-		val = strings.Replace(row.Cells[2].String(), " \t\r\n", ``, -1)
-		f64, err = strconv.ParseFloat(val, 32)
-		if err != nil && val != `` {
+		val = rowText(row, 2)
+		val = valueText(val, `0.0`)
+		if itm.Chance, ok = cellFloat(val); !ok {
 			return fmt.Sprintf(`float解析失败，在文件%s的第%d行第%d列，值为：%s`, sf, rdx+5, 2+1, val)
 		}
-		itm.Chance = float32(f64)
-		val = strings.Replace(row.Cells[3].String(), " \t\r\n", ``, -1)
-		itm.Count, err = getInt(val)
-		if err != nil && val != `` {
+		val = rowText(row, 3)
+		if itm.Count, ok = cellInt(val); !ok {
 			return fmt.Sprintf(`int解析失败，在文件%s的第%d行第%d列，值为：%s`, sf, rdx+5, 3+1, val)
 		}
-		val = strings.Replace(row.Cells[4].String(), " \t\r\n", ``, -1)
+		val = rowText(row, 4)
 		cnf = append(cnf, itm)
 	}
 	mtxDrop.Lock()

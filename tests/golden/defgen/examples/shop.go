@@ -108,7 +108,6 @@ func (this *Shop) getOnSale() bool {
 }
 
 func LoadShop(file string) (msg string) {
-	var clen = []int32{5}
 	sf := `shop.xlsx`
 	fi, _ := exec.LookPath(os.Args[0])
 	pa, _ := filepath.Abs(fi)
@@ -135,58 +134,47 @@ func LoadShop(file string) (msg string) {
     if len(f.Sheets) == 0 || len(f.Sheets[0].Rows) < 5 {
         return sf + " 没有配置内容"
     }
-    rlen := make([]int32, len(f.Sheets))
-    for i, sheet := range f.Sheets {
-        rlen[i] = int32(len(sheet.Rows))
-    }
-    var val string
-    var ok bool
-    var r64 int32
-    var f64 float64
-    _, _, _ = ok, r64, f64
-    var shref = []int64{0, 0, 0, 0, 0}
-	_ = shref
+	if msg := checkHeader(f, sf, 1, []string{`Id`, `Item`, `Price`, `Currency`, `OnSale`}, []string{`unique`, `referer`, `int`, `const`, `bool`}); msg != `` {
+		return msg
+	}
+	var val string
+	var ok bool
+	_, _ = val, ok
 	cnf := make(map[int32]*Shop)
 	for rdx, row := range f.Sheets[0].Rows[4:] {
-		if int32(len(row.Cells)) == 0 || strings.Replace(row.Cells[0].String(), " \t\r\n", ``, -1) == `` {
+		if rowText(row, 0) == `` {
 			continue
 		}
-		if int32(len(row.Cells)) != clen[0] {
-			return fmt.Sprintf(`列数错误，在文件%s的第%d行，期望列数："%d"，实际列数："%d"`, sf, rdx+5, clen[0], len(row.Cells))
-		}
 		itm := &Shop{}
-		val = strings.Replace(row.Cells[0].String(), " \t\r\n", ``, -1)
-		itm.Id, err = getInt(val)
-		if err != nil {
-			return fmt.Sprintf(`int解析失败，在文件%s的第%d行第%d列，值为：%s`, sf, rdx+5, 0+1, val)
+		val = rowText(row, 0)
+		if itm.Id, ok = cellKey(val); !ok {
+			return fmt.Sprintf(`unique类型的值必须为大于 等于 0的整数，在文件%s的第%d行第%d列，值为："%s"`, sf, rdx+5, 0+1, val)
 		}
-		val = strings.Replace(row.Cells[1].String(), " \t\r\n", ``, -1)
-		{
-			i64, err := strconv.ParseInt(val, 10, 32)
-			if err != nil {
-				return fmt.Sprintf(`无法解析referer引用，在文件%s的第%d行第%d列，值为："%s"`, sf, rdx+5, 1+1, val)
-			}
-			r64 = int32(i64)
+		if _, ok = cnf[itm.Id]; ok {
+			return fmt.Sprintf(`唯一类型字段有重复值，在文件%s的第%d行第%d列，值为："%s"`, sf, rdx+5, 0+1, val)
+		}
+		val = rowText(row, 1)
+		key1, ok := decimalInt32(val)
+		if !ok {
+			return fmt.Sprintf(`无法解析referer引用，在文件%s的第%d行第%d列，值为："%s"`, sf, rdx+5, 1+1, val)
 		}
 		mtxItem.RLock()
-		itm.Item, ok = cnfItem[r64]
+		itm.Item, ok = cnfItem[key1]
 		mtxItem.RUnlock()
 		if !ok {
 			return fmt.Sprintf(`referer引用了不存在的主键，在文件%s的第%d行第%d列，值为：%s`, sf, rdx+5, 1+1, val)
 		}
-		val = strings.Replace(row.Cells[2].String(), " \t\r\n", ``, -1)
-		itm.Price, err = getInt(val)
-		if err != nil && val != `` {
+		val = rowText(row, 2)
+		if itm.Price, ok = cellInt(val); !ok {
 			return fmt.Sprintf(`int解析失败，在文件%s的第%d行第%d列，值为：%s`, sf, rdx+5, 2+1, val)
 		}
-		val = strings.Replace(row.Cells[3].String(), " \t\r\n", ``, -1)
-		itm.Currency, err = getInt(val)
-		if err != nil && val != `` {
+		val = rowText(row, 3)
+		if itm.Currency, ok = cellInt(val); !ok {
 			return fmt.Sprintf(`int解析失败，在文件%s的第%d行第%d列，值为：%s`, sf, rdx+5, 3+1, val)
 		}
-		val = strings.Replace(row.Cells[4].String(), " \t\r\n", ``, -1)
-		itm.OnSale, err = strconv.ParseBool(val)
-		if err != nil && val != `` {
+		val = rowText(row, 4)
+		val = valueText(val, `f`)
+		if itm.OnSale, err = strconv.ParseBool(val); err != nil {
 			return fmt.Sprintf(`bool解析失败，在文件%s的第%d行第%d列，值为：%s`, sf, rdx+5, 4+1, val)
 		}
 		cnf[itm.Id] = itm
