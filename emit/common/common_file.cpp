@@ -8,6 +8,7 @@
 #include "emit/common/reading_text.h"
 #include "emit/common/reload_text.h"
 #include "emit/common/tail_text.h"
+#include "emit/common/update_text.h"
 #include "emit/template.h"
 
 namespace defgen::common {
@@ -21,6 +22,8 @@ Error finishCommonFile(std::string& common_file, const std::string& path) {
   constexpr std::array kTail = {kRegistryClose, kLoadAll,   kLoadFile,       kLoadDiff, kGetCurrentPath, kPathExists,
                                 kDelFile,       kLoadHttpConfig, kGetFiles, kSetMd5,   kGetMd5};
   for (std::string_view block : kTail) emit(common_file, block);
+  for (std::string_view block : {kUpdateWorkbook, kDownloadWorkbook, kCopyDownload, kRemoveStaleDownloads})
+    emit(common_file, block);
   constexpr std::array kReload = {kReloadBounds, kOpenForReload, kReloadTooLarge, kPartBytes, kListedSheets,
                                   kDecodePart,   kPartUnits,     kXmlAttr,        kMaxOf,     kMinOf};
   for (std::string_view block : kReload) emit(common_file, block);

@@ -27,6 +27,7 @@ inline constexpr std::string_view kImports =
     "\t\"strings\"\n"
     "\t\"archive/zip\"\n"
     "\t\"encoding/xml\"\n"
+    "\t\"crypto/md5\"\n"
     "\n"
     "\t\"$xlsx_import$\"\n"
     ")\n"

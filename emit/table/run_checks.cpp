@@ -14,7 +14,7 @@ namespace defgen::table {
 namespace {
 
 // Declared by the head and the tail of common.go.
-constexpr std::array<std::string_view, 43> kCommonNames = {
+constexpr std::array<std::string_view, 47> kCommonNames = {
     "re_num",  "errInvalidInt", "func_map",  "Update",         "HttpConfig", "getInt",
     "LoadAll", "LoadFile",      "LoadDiff",  "getCurrentPath", "PathExists", "DelFile",
     "LoadHttpConfig", "GetFiles", "SetMd5",  "GetMd5",
@@ -23,6 +23,8 @@ constexpr std::array<std::string_view, 43> kCommonNames = {
     // The functions through which the loaders read workbooks.
     "cellText", "sheetRow", "cellAt", "rowText", "valueText", "styledName", "headerMismatch", "checkHeader",
     "checkSheet", "unsigned", "decimalInt", "decimalInt32", "cellKey", "cellInt", "cellFloat",
+    // The functions through which LoadDiff updates one workbook.
+    "updateWorkbook", "downloadWorkbook", "copyDownload", "removeStaleDownloads",
 };
 
 // Whether `to` can be reached from `from` along `edges`.

@@ -66,7 +66,7 @@ TEST_F(CommonFile, HeadLayout) {
       "package def\n\nimport (\n"
       "\t\"encoding/json\"\n\t\"errors\"\n\t\"fmt\"\n\t\"io\"\n\t\"io/ioutil\"\n\t\"net/http\"\n"
       "\t\"os\"\n\t\"os/exec\"\n\t\"path/filepath\"\n\t\"regexp\"\n\t\"strconv\"\n\t\"strings\"\n"
-      "\t\"archive/zip\"\n\t\"encoding/xml\"\n"
+      "\t\"archive/zip\"\n\t\"encoding/xml\"\n\t\"crypto/md5\"\n"
       "\n\t\"github.com/tealeg/xlsx\"\n"
       ")\n\n"
       "var (\r\n"
@@ -108,6 +108,10 @@ TEST_F(CommonFile, TailFunctionsInOrder) {
       "\nfunc GetFiles(dir string) ([]*Update, error) {\n",
       "\nfunc SetMd5(file string, md5 string) {\n",
       "\nfunc GetMd5(file string) string {\n",
+      "\nfunc updateWorkbook(client *http.Client, base string, res string, u *Update) string {\n",
+      "\nfunc downloadWorkbook(client *http.Client, url string, file string, u *Update) (string, string) {\n",
+      "\nfunc copyDownload(tmp *os.File, resp *http.Response, u *Update) string {\n",
+      "\nfunc removeStaleDownloads(res string) {\n",
       "\nfunc openForReload(sf string) (*xlsx.File, error) {\n",
       "\nfunc reloadTooLarge(z *zip.Reader) string {\n",
       "\nfunc partBytes(list []*zip.File) uint64 {\n",

@@ -2,13 +2,18 @@ package def
 
 import (
 	"bytes"
+	"crypto/md5"
+	"fmt"
+	"io"
 	"io/ioutil"
 	"net/http"
 	"os"
 	"path/filepath"
 	"reflect"
+	"regexp"
 	"strconv"
 	"strings"
+	"sync/atomic"
 	"testing"
 )
 
@@ -135,25 +140,125 @@ func TestLoadDiff(t *testing.T) {
 	}
 }
 
-func TestLoadDiffBrokenDownload(t *testing.T) {
+// A download that is not the workbook listed, or not one the table can
+// load, is not installed: the workbook, the records and the version stay,
+// nothing is left in res, and one line names the entry and the reason.
+func TestLoadDiffInstallsNothingBroken(t *testing.T) {
+	v2 := readBytes(t, edited(t, "v2/item.xlsx"))
+	random := make([]byte, 64<<10)
+	for i := range random {
+		random[i] = byte(i*7919 + i/251)
+	}
+	var endless int64 // bytes the endless body has sent
+	srv := startUpdateServer(t, func(w http.ResponseWriter, r *http.Request) {
+		switch r.URL.Path {
+		case "/html/item.xlsx":
+			w.Header().Set("Content-Type", "text/html")
+			io.WriteString(w, "<html><body>503 Service Unavailable</body></html>")
+		case "/random/item.xlsx":
+			w.Write(random)
+		case "/truncated/item.xlsx":
+			cutShort(t, w, "HTTP/1.1 200 OK\r\nContent-Length: "+strconv.Itoa(len(v2))+"\r\n\r\n"+string(v2[:len(v2)/2]))
+		case "/v2/item.xlsx":
+			w.Write(v2)
+		case "/dropped/item.xlsx":
+			w.Write(readBytes(t, edited(t, "column_dropped.xlsx")))
+		case "/declared/item.xlsx":
+			w.Header().Set("Content-Length", strconv.Itoa(maxWorkbookBytes+1))
+			w.WriteHeader(http.StatusOK)
+		case "/endless/item.xlsx":
+			chunk := make([]byte, 1<<20)
+			for {
+				n, err := w.Write(chunk)
+				atomic.AddInt64(&endless, int64(n))
+				if err != nil {
+					return
+				}
+			}
+		default:
+			http.NotFound(w, r)
+		}
+	})
+	sum := func(data []byte) string { return fmt.Sprintf("%x", md5.Sum(data)) }
+	dropped := edited(t, "column_dropped.xlsx")
+	// The loader's message names the temporary file it loaded.
+	droppedMsg := LoadItem(dropped)
+	if droppedMsg == "" {
+		t.Fatal("the table loads the workbook with a changed header")
+	}
+	droppedMsg = regexp.QuoteMeta(droppedMsg)
+	droppedMsg = strings.Replace(droppedMsg, regexp.QuoteMeta(dropped), `.*/\.item\.xlsx\.[0-9]+\.tmp`, -1)
+	tooLarge := "文件过大  item.xlsx 超过 " + strconv.Itoa(maxWorkbookBytes) + " 字节\n"
+	cases := []struct {
+		name, path, md5 string
+		want            string // the line, as a regular expression
+	}{
+		{"HTML page", "html/", "md5-html", regexp.QuoteMeta("加载失败  item.xlsx zip: not a valid zip file\n")},
+		{"random bytes", "random/", "md5-random", regexp.QuoteMeta("加载失败  item.xlsx zip: not a valid zip file\n")},
+		{"truncated body", "truncated/", sum(v2), regexp.QuoteMeta("下载不完整  item.xlsx unexpected EOF\n")},
+		{"wrong md5", "v2/", sum(random), regexp.QuoteMeta("md5不匹配  item.xlsx 实际 " + sum(v2) + "\n")},
+		{"changed header", "dropped/", "md5-dropped", "加载失败  item\\.xlsx " + droppedMsg + "\n"},
+		{"declared too large", "declared/", "md5-declared", regexp.QuoteMeta(tooLarge)},
+		{"endless body", "endless/", "md5-endless", regexp.QuoteMeta(tooLarge)},
+	}
+	for _, c := range cases {
+		t.Run(c.name, func(t *testing.T) {
+			resetVersions(t)
+			SetMd5("item.xlsx", "md5-old")
+			res := setUpdate(t, srv, []update{{"item.xlsx", c.path, c.md5}})
+			before, names, items := readBytes(t, filepath.Join(res, "item.xlsx")), dirNames(t, res), GetItem()
+
+			out := captureStdout(t, LoadDiff)
+
+			if !regexp.MustCompile("^" + c.want + "$").MatchString(out) {
+				t.Errorf("printed %q, want %q", out, c.want)
+			}
+			if !bytes.Equal(readBytes(t, filepath.Join(res, "item.xlsx")), before) {
+				t.Error("the workbook changed")
+			}
+			if !same(GetItem(), items) {
+				t.Error("the records changed")
+			}
+			if v := GetMd5("item.xlsx"); v != "md5-old" {
+				t.Errorf("version %q, want the old one", v)
+			}
+			if got := dirNames(t, res); !reflect.DeepEqual(got, names) {
+				t.Errorf("res holds %q, want %q", got, names)
+			}
+			checkStartupRecords(t)
+		})
+	}
+	// The endless body was read up to the bound and no further; what the
+	// server sent beyond it sat in the connection's buffers.
+	if sent := atomic.LoadInt64(&endless); sent < maxWorkbookBytes || sent > maxWorkbookBytes+32<<20 {
+		t.Errorf("the endless body sent %d bytes, want the bound of %d and the buffers' worth", sent, maxWorkbookBytes)
+	}
+}
+
+// An md5 of 32 hexadecimal digits is checked whatever its case; the update
+// list cannot reach the update configuration, which is no registered
+// workbook.
+func TestLoadDiffChecksMd5AndRegistry(t *testing.T) {
 	resetVersions(t)
-	srv := newUpdateServer(t, secondVersionFiles(t))
-	res := setUpdate(t, srv, []update{{"item.xlsx", "broken/", "md5-broken"}})
-	before := readBytes(t, filepath.Join(res, "item.xlsx"))
+	v2 := readBytes(t, edited(t, "v2/item.xlsx"))
+	srv := newUpdateServer(t, map[string][]byte{"/v2/item.xlsx": v2, "/v2/http.json": []byte(`{"http": "http://elsewhere.example/"}`)})
+	listed := strings.ToUpper(fmt.Sprintf("%x", md5.Sum(v2)))
+	res := setUpdate(t, srv, []update{{"http.json", "v2/", "md5-config"}, {"item.xlsx", "v2/", listed}})
+	config := readBytes(t, filepath.Join(res, "http.json"))
 
-	captureStdout(t, LoadDiff)
+	out := captureStdout(t, LoadDiff)
 
-	if got := srv.seen(); !reflect.DeepEqual(got, []string{"/broken/item.xlsx"}) {
+	if want := "未注册的配置文件  http.json\n开始更新 item.xlsx"; out != want {
+		t.Errorf("printed %q, want %q", out, want)
+	}
+	if got := srv.seen(); !reflect.DeepEqual(got, []string{"/v2/item.xlsx"}) {
 		t.Errorf("requests %q", got)
 	}
-	if !bytes.Equal(readBytes(t, filepath.Join(res, "item.xlsx")), before) {
-		t.Error("the broken download changed the workbook")
+	if !bytes.Equal(readBytes(t, filepath.Join(res, "http.json")), config) {
+		t.Error("http.json changed")
 	}
-	if v := GetMd5("item.xlsx"); v == "md5-broken" {
-		t.Error("the broken download recorded its version")
+	if !bytes.Equal(readBytes(t, filepath.Join(res, "item.xlsx")), v2) || GetMd5("item.xlsx") != listed {
+		t.Errorf("item.xlsx not installed: version %q", GetMd5("item.xlsx"))
 	}
-	checkStartupRecords(t)
-	if msg := LoadItem(""); msg != "" {
-		t.Errorf("the workbook left behind does not load: %s", msg)
-	}
+	checkSecondVersion(t)
 }

@@ -15,6 +15,7 @@ import (
 	"strings"
 	"archive/zip"
 	"encoding/xml"
+	"crypto/md5"
 
 	"github.com/tealeg/xlsx"
 )
@@ -112,65 +113,14 @@ func LoadDiff() {
 		return
 	}
 	list, _ := GetFiles(dir)
+	res := dir + "/res/"
+	removeStaleDownloads(res)
 	// Two minutes per download, request and body together; Timeout counts nanoseconds.
 	client := &http.Client{Timeout: 2 * 60 * 1000 * 1000 * 1000}
 	for _, u := range list {
-		// A plain file name only, so that nothing is written outside res.
-		if u == nil || u.Name == "" || u.Name == "." || u.Name == ".." || strings.ContainsAny(u.Name, "/\\") {
-			continue
+		if u != nil {
+			fmt.Print(updateWorkbook(client, config.Http, res, u))
 		}
-		func() {
-			resp, err := client.Get(config.Http + u.Path + u.Name)
-			if err != nil {
-				return
-			}
-			defer resp.Body.Close()
-			if resp.StatusCode != http.StatusOK {
-				return
-			}
-			file := dir + "/res/" + u.Name
-			if ok, _ := PathExists(file); !ok {
-				fmt.Println("文件不存在 ", u.Name)
-				return
-			}
-			if u.Md5 == GetMd5(file) {
-				fmt.Println("md5一致 ", u.Name)
-				return
-			}
-			// The download goes to a file beside the workbook and replaces it
-			// only when complete: a failed update leaves the old workbook whole.
-			tmp, err := ioutil.TempFile(filepath.Dir(file), "."+u.Name+".*.tmp")
-			if err != nil {
-				fmt.Println("创建新文件失败 ", u.Name)
-				return
-			}
-			if info, err := os.Stat(file); err == nil {
-				tmp.Chmod(info.Mode().Perm())
-			}
-			n, err := io.Copy(tmp, resp.Body)
-			if err == nil && resp.ContentLength >= 0 && n != resp.ContentLength {
-				err = io.ErrUnexpectedEOF
-			}
-			if err == nil {
-				err = tmp.Sync()
-			}
-			if cerr := tmp.Close(); err == nil {
-				err = cerr
-			}
-			if err != nil {
-				os.Remove(tmp.Name())
-				fmt.Println("创建新文件失败 ", u.Name)
-				return
-			}
-			if err := os.Rename(tmp.Name(), file); err != nil {
-				os.Remove(tmp.Name())
-				fmt.Println("删除失败 ", u.Name)
-				return
-			}
-			fmt.Printf("开始更新 %s", u.Name)
-			LoadFile(file)
-			SetMd5(file, u.Md5)
-		}()
 	}
 }
 
@@ -247,6 +197,135 @@ func GetMd5(file string) string {
 		return fns[2]("")
 	}
 	return ""
+}
+
+// updateWorkbook brings one listed workbook to its listed version and
+// answers what to print: the notice that says why not, or that it is
+// updated. Only a registered workbook that is there already is updated, and
+// only when its version differs, so an unchanged one costs no request. The
+// download goes to a temporary file beside the workbook, which the table's
+// loader must load before it replaces the workbook: a failed update leaves
+// the workbook, the table's records and its version as they were.
+func updateWorkbook(client *http.Client, base string, res string, u *Update) string {
+	if u.Name == "" || u.Name == "." || u.Name == ".." || strings.ContainsAny(u.Name, "/\\") {
+		return fmt.Sprintln("文件名不合法 ", u.Name)
+	}
+	fns, ok := func_map[u.Name]
+	if !ok {
+		return fmt.Sprintln("未注册的配置文件 ", u.Name)
+	}
+	file := res + u.Name
+	if ok, _ := PathExists(file); !ok {
+		return fmt.Sprintln("文件不存在 ", u.Name)
+	}
+	if u.Md5 == GetMd5(file) {
+		return fmt.Sprintln("md5一致 ", u.Name)
+	}
+	info, err := os.Stat(file)
+	if err != nil || !info.Mode().IsRegular() {
+		return fmt.Sprintln("删除失败 ", u.Name)
+	}
+	tmp, notice := downloadWorkbook(client, base+u.Path+u.Name, file, u)
+	if notice != "" {
+		return notice
+	}
+	os.Chmod(tmp, info.Mode().Perm())
+	if msg := fns[0](tmp); msg != "" {
+		os.Remove(tmp)
+		return fmt.Sprintln("加载失败 ", u.Name, msg)
+	}
+	if err := os.Rename(tmp, file); err != nil {
+		os.Remove(tmp)
+		// The download's records are in force now; the workbook's own come back.
+		fns[0](file)
+		return fmt.Sprintln("删除失败 ", u.Name)
+	}
+	SetMd5(file, u.Md5)
+	return fmt.Sprintf("开始更新 %s", u.Name)
+}
+
+// downloadWorkbook fetches url into a temporary file beside file and
+// answers its path, or the notice that says why not.
+func downloadWorkbook(client *http.Client, url string, file string, u *Update) (string, string) {
+	resp, err := client.Get(url)
+	if err != nil {
+		return "", fmt.Sprintln("下载失败 ", u.Name, err)
+	}
+	defer resp.Body.Close()
+	if resp.StatusCode != http.StatusOK {
+		return "", fmt.Sprintln("下载失败 ", u.Name, resp.Status)
+	}
+	if resp.ContentLength > maxWorkbookBytes {
+		return "", fmt.Sprintln("文件过大 ", u.Name, "超过", maxWorkbookBytes, "字节")
+	}
+	tmp, err := ioutil.TempFile(filepath.Dir(file), "."+u.Name+".*.tmp")
+	if err != nil {
+		return "", fmt.Sprintln("创建新文件失败 ", u.Name)
+	}
+	notice := copyDownload(tmp, resp, u)
+	if err := tmp.Close(); err != nil && notice == "" {
+		notice = fmt.Sprintln("创建新文件失败 ", u.Name)
+	}
+	if notice != "" {
+		os.Remove(tmp.Name())
+		return "", notice
+	}
+	return tmp.Name(), ""
+}
+
+// copyDownload copies the response body into tmp and answers why it is not
+// the workbook listed, or "". The body must be complete and within the
+// workbook bound; the listed md5, when it is one (32 hexadecimal digits;
+// other version texts are labels), must be the body's.
+func copyDownload(tmp *os.File, resp *http.Response, u *Update) string {
+	sum := md5.New()
+	buf := make([]byte, 64<<10)
+	var n int64
+	for {
+		k, err := resp.Body.Read(buf)
+		if n += int64(k); n > maxWorkbookBytes {
+			return fmt.Sprintln("文件过大 ", u.Name, "超过", maxWorkbookBytes, "字节")
+		}
+		if _, err := tmp.Write(buf[:k]); err != nil {
+			return fmt.Sprintln("创建新文件失败 ", u.Name)
+		}
+		sum.Write(buf[:k])
+		if err == io.EOF {
+			break
+		}
+		if err != nil {
+			return fmt.Sprintln("下载不完整 ", u.Name, err)
+		}
+	}
+	if resp.ContentLength >= 0 && n != resp.ContentLength {
+		return fmt.Sprintln("下载不完整 ", u.Name, n, "/", resp.ContentLength, "字节")
+	}
+	got := fmt.Sprintf("%x", sum.Sum(nil))
+	if len(u.Md5) == 32 && strings.Trim(u.Md5, "0123456789abcdefABCDEF") == "" && !strings.EqualFold(got, u.Md5) {
+		return fmt.Sprintln("md5不匹配 ", u.Name, "实际", got)
+	}
+	if err := tmp.Sync(); err != nil {
+		return fmt.Sprintln("创建新文件失败 ", u.Name)
+	}
+	return ""
+}
+
+// removeStaleDownloads removes what downloads broken off with the server
+// left in res: the temporary files named after a registered workbook.
+func removeStaleDownloads(res string) {
+	infos, err := ioutil.ReadDir(res)
+	if err != nil {
+		return
+	}
+	for _, info := range infos {
+		name := info.Name()
+		for key := range func_map {
+			digits := strings.TrimSuffix(strings.TrimPrefix(name, "."+key+"."), ".tmp")
+			if info.Mode().IsRegular() && len(digits) > 0 && len(name) == len(key)+len(digits)+6 && strings.Trim(digits, "0123456789") == "" {
+				os.Remove(res + name)
+			}
+		}
+	}
 }
 
 // Bounds of a reload. The Go workbook reader holds a workbook in memory many
