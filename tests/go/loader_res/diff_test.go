@@ -127,9 +127,13 @@ func TestLoadDiff(t *testing.T) {
 		}
 	}
 
-	// Nothing changed since: the same list only reports equal versions.
-	items := GetItem()
+	// Nothing changed since: the same list only reports equal versions, and
+	// asks the server for nothing but the workbook it could not fetch.
+	items, requests := GetItem(), len(srv.seen())
 	out = captureStdout(t, LoadDiff)
+	if got := srv.seen()[requests:]; !reflect.DeepEqual(got, []string{"/v2/shop.xlsx"}) {
+		t.Errorf("second LoadDiff requested %q", got)
+	}
 	for _, name := range []string{"item.xlsx", "notice.xlsx"} {
 		if want := "md5一致  " + name + "\n"; !strings.Contains(out, want) {
 			t.Errorf("second LoadDiff printed %q, want %q in it", out, want)
