@@ -2,8 +2,6 @@
 // columns with a unique column, as the workbook reader delivers them.
 #include <benchmark/benchmark.h>
 
-#include <deque>
-#include <memory>
 #include <string>
 
 #include "emit/table/data_literal.h"
@@ -54,20 +52,14 @@ LargeTable makeTable(uint32_t rows) {
   t.schema.sheets.push_back(std::move(main));
   t.schema.reference_slots = 20;
 
-  auto texts = std::make_shared<std::deque<std::string>>();
-  xlsx::Sheet sheet;
-  sheet.name_ = "item";
+  xlsx::Sheet& sheet = t.workbook.addSheet("item");
   sheet.row_count_ = rows + 4;
+  xlsx::SheetBuilder builder(sheet);
   for (uint32_t r = 0; r < rows; ++r) {
-    xlsx::Sheet::StoredRow stored{r + 4, 20, uint32_t(sheet.cells_.size()), 20};
-    for (uint32_t c = 0; c < 20; ++c) {
-      texts->push_back(cellText(r, c));
-      sheet.cells_.push_back({c, texts->back()});
-    }
-    sheet.rows_.push_back(stored);
+    builder.openRow(r + 4);
+    for (uint32_t c = 0; c < 20; ++c) builder.addCell(c, t.workbook.texts().store(cellText(r, c)));
+    builder.closeRow(20);
   }
-  t.workbook.sheets_.push_back(std::move(sheet));
-  t.workbook.storage_.push_back(texts);
   return t;
 }
 

@@ -7,9 +7,10 @@
 //     styles of every format kind, so that the XML scanner and the sheet
 //     model are reached without passing the archive's checksums.
 // Parts are read twice: whole, and through a tiny scanner window from a
-// source that hands out pieces of a few bytes; both readings must give the
-// same result, wherever the pieces cut the part. The check of what the Go
-// XML decoder refuses is fed both ways too and must find the same.
+// source that hands out pieces of a few bytes (whole workbooks: with every
+// part inflated on a thread of its own); both readings must give the same
+// result, wherever the pieces cut the part. The check of what the Go XML
+// decoder refuses is fed both ways too and must find the same.
 // Every text of the result is read in full, so that a view into freed or
 // foreign memory shows up under the address sanitizer.
 #include <cstddef>
@@ -23,6 +24,7 @@
 
 #include "xlsx/go_xml_check.h"
 #include "xlsx/number_format.h"
+#include "xlsx/read_options.h"
 #include "xlsx/shared_strings.h"
 #include "xlsx/sheet_parser.h"
 #include "xlsx/styles.h"
@@ -46,8 +48,8 @@ void touchSheet(const Sheet& sheet) {
   touch(sheet.name());
   for (const Sheet::StoredRow& stored : sheet.rows_) {
     Row row = sheet.row(stored.index);
-    for (const Cell& cell : row.stored()) touch(cell.text);
-    touch(row.text(row.size() == 0 ? 0 : row.size() - 1));
+    for (uint32_t c = 0; c < row.size(); ++c) touch(row.text(c));
+    touch(row.text(row.size()));
   }
   touch(sheet.row(sheet.rowCount()).text(0));
 }
@@ -118,27 +120,31 @@ std::string parseSheetCopy(std::string_view input, size_t piece, size_t window, 
 }
 
 void fuzzSheet(std::string_view input) {
-  TextArena arena;
-  std::vector<std::string_view> shared = {"text", " padded ", "12.5"};
   CellStyles styles;
   for (uint32_t id : {0u, 1u, 2u, 9u, 10u, 11u, 14u, 22u, 37u, 39u, 46u, 47u, 49u}) {
     styles.formats_.push_back(compileFormat(builtInFormatCode(id)));
   }
-  SheetContext context{shared, styles, false, arena};
-  agree(parseSheetCopy(input, size_t(-1), XmlScanner::kDefaultWindow, context),
-        parseSheetCopy(input, pieceSize(input), 16, context));
+  auto reading = [&](size_t piece, size_t window) {
+    TextTable texts;
+    for (const char* shared : {"text", " padded ", "12.5", "a shared string longer than a cell"}) {
+      texts.add(shared);
+    }
+    SheetContext context{texts, uint32_t(texts.size()), styles, false};
+    return parseSheetCopy(input, piece, window, context);
+  };
+  agree(reading(size_t(-1), XmlScanner::kDefaultWindow), reading(pieceSize(input), 16));
   agreeGoXmlCheck(input, {kMainNamespace, "worksheet"});
 }
 
 std::string parseSharedStringsCopy(std::string_view input, size_t piece, size_t window) {
   std::string copy(input);
   MemorySource source(copy, piece);
-  TextArena arena;
-  std::vector<std::string_view> strings;
-  Error error = parseSharedStrings("sst.xml", source, arena, strings, window);
+  TextTable texts;
+  Error error = parseSharedStrings("sst.xml", source, texts, window);
   copy.assign(copy.size(), 'x');
   std::string out = error ? "error: " + *error : "";
-  for (std::string_view s : strings) {
+  for (uint32_t i = 0; i < texts.size(); ++i) {
+    std::string_view s = texts.text(CellText::reference(i));
     touch(s);
     out.append(s).append("|");
   }
@@ -151,15 +157,29 @@ void fuzzSharedStrings(std::string_view input) {
   agreeGoXmlCheck(input, {kMainNamespace, "sst"});
 }
 
+// A whole workbook, read with every part inflated inline and again with
+// every part inflated on a thread of its own through a tiny window.
+void fuzzWorkbook(std::string_view input) {
+  auto reading = [&](uint64_t read_ahead_from, size_t window) {
+    ReadOptions options;
+    options.read_ahead_from = read_ahead_from;
+    options.window = window;
+    Workbook workbook;
+    Error error = openWorkbookFromMemory(input, workbook, options);
+    if (error) return "error: " + *error;
+    std::string out;
+    for (const Sheet& sheet : workbook.sheets()) out += sheet.name() + "\n" + describe(std::nullopt, sheet);
+    return out;
+  };
+  agree(reading(UINT64_MAX, XmlScanner::kDefaultWindow), reading(0, 16));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view input(reinterpret_cast<const char*>(data), size);
   if (input.starts_with("PK") || input.starts_with("\xD0\xCF\x11\xE0")) {
-    Workbook workbook;
-    if (!openWorkbookFromMemory(input, workbook)) {
-      for (const Sheet& sheet : workbook.sheets()) touchSheet(sheet);
-    }
+    fuzzWorkbook(input);
   } else if (input.starts_with("#fmt:")) {
     fuzzFormat(input.substr(5));
   } else if (input.substr(0, 200).find("<sst") != std::string_view::npos) {

@@ -11,6 +11,9 @@ namespace defgen::xlsx {
 struct ReadOptions {
   InflateLimits limits;
   size_t window = XmlScanner::kDefaultWindow;  // the scanner's first window
+  // Parts of at least this many compressed bytes inflate on a thread of
+  // their own while they are parsed; smaller ones cost less than a thread.
+  uint64_t read_ahead_from = 256 << 10;
 };
 
 }  // namespace defgen::xlsx

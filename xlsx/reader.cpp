@@ -1,6 +1,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <new>
+#include <stdexcept>
 #include <string>
 
 #include "base/platform.h"
@@ -21,6 +23,8 @@ namespace {
 // The file is held in memory while it is read; a larger one is refused
 // from its size, before any of it is read.
 constexpr uint64_t kFileCap = uint64_t(1) << 30;  // 1 GiB
+
+constexpr const char* kOutOfMemory = "out of memory while reading the workbook:";
 
 Error readFile(const std::string& path, std::string& out) {
   std::FILE* file = platform::openFile(path, "rb");
@@ -56,7 +60,9 @@ Error openWorkbookFromMemory(std::string_view bytes, Workbook& out) {
   return openWorkbookFromMemory(bytes, out, ReadOptions{});
 }
 
-Error openWorkbookFromMemory(std::string_view bytes, Workbook& out, const ReadOptions& options) {
+namespace {
+
+Error readWorkbook(std::string_view bytes, Workbook& out, const ReadOptions& options) {
   if (Error e = refuseOtherFileKinds(bytes)) return e;
   ZipReader zip(options.limits);
   if (Error e = zip.open(bytes)) return e;
@@ -65,34 +71,47 @@ Error openWorkbookFromMemory(std::string_view bytes, Workbook& out, const ReadOp
   if (Error e = readPackage(zip, layout, check)) return e;
 
   Workbook workbook;
-  auto arena = std::make_shared<TextArena>();
-  workbook.storage_.push_back(arena);
-  std::vector<std::string_view> shared_strings;
-  if (Error e = readSharedStrings(zip, layout.shared_strings_part, *arena, shared_strings, options.window, &check)) return e;
+  TextTable& texts = workbook.texts();
+  if (Error e = readSharedStrings(zip, layout.shared_strings_part, texts, options, &check)) return e;
   CellStyles styles;
   if (Error e = readStyles(zip, layout.styles_part, styles, &check)) return e;
 
-  SheetContext context{shared_strings, styles, layout.date1904, *arena, &check};
+  SheetContext context{texts, uint32_t(texts.size()), styles, layout.date1904, &check};
   for (SheetEntry& entry : layout.sheets) {
-    // Each part is inflated once, while it is parsed: the texts kept are
-    // in the arena.
+    // Each part is inflated once, while it is parsed.
     std::unique_ptr<ByteSource> part;
-    if (Error e = zip.stream(entry.part, part)) return e;
+    if (Error e = zip.stream(entry.part, part, options.read_ahead_from)) return e;
     part = check.checked(entry.part, std::move(part), {kMainNamespace, "worksheet"});
-    Sheet sheet;
-    sheet.name_ = std::move(entry.name);
+    Sheet& sheet = workbook.addSheet(std::move(entry.name));
     if (Error e = parseSheet(entry.part, *part, context, sheet, options.window)) return e;
-    workbook.sheets_.push_back(std::move(sheet));
   }
   workbook.reload_problem_ = check.problem();
   out = std::move(workbook);
   return std::nullopt;
 }
 
+}  // namespace
+
+Error openWorkbookFromMemory(std::string_view bytes, Workbook& out, const ReadOptions& options) {
+  // Running out of memory is a red line naming the workbook like any other
+  // failure, never an abort.
+  try {
+    return readWorkbook(bytes, out, options);
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  return kOutOfMemory;
+}
+
 Error openWorkbook(const std::string& path, Workbook& out) {
-  std::string bytes;
-  if (Error e = readFile(path, bytes)) return e;
-  return openWorkbookFromMemory(bytes, out);
+  try {
+    std::string bytes;
+    if (Error e = readFile(path, bytes)) return e;
+    return openWorkbookFromMemory(bytes, out);
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  return kOutOfMemory;
 }
 
 }  // namespace defgen::xlsx

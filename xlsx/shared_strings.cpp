@@ -31,8 +31,7 @@ bool readStringItem(XmlScanner& xml, StringItem& item) {
   }
 }
 
-Error parseSharedStrings(const std::string& name, ByteSource& source, TextArena& arena,
-                         std::vector<std::string_view>& out, size_t window) {
+Error parseSharedStrings(const std::string& name, ByteSource& source, TextTable& texts, size_t window) {
   XmlScanner xml(source, window);
   StringItem item;
   for (;;) {
@@ -44,7 +43,7 @@ Error parseSharedStrings(const std::string& name, ByteSource& source, TextArena&
       item.clear();
       // A failure shows at the next event.
       if (!readStringItem(xml, item)) continue;
-      out.push_back(arena.store(item.run_count > 0 ? std::string_view(item.runs) : std::string_view(item.own)));
+      texts.add(texts.arena().store(item.run_count > 0 ? std::string_view(item.runs) : std::string_view(item.own)));
     } else if (xml.level() >= 2) {
       xml.skip();
     }
@@ -52,13 +51,13 @@ Error parseSharedStrings(const std::string& name, ByteSource& source, TextArena&
   return std::nullopt;
 }
 
-Error readSharedStrings(ZipReader& zip, const std::string& part, TextArena& arena,
-                        std::vector<std::string_view>& out, size_t window, ReloadCheck* check) {
+Error readSharedStrings(ZipReader& zip, const std::string& part, TextTable& texts, const ReadOptions& options,
+                        ReloadCheck* check) {
   if (part.empty() || !zip.contains(part)) return std::nullopt;
   std::unique_ptr<ByteSource> source;
-  if (Error e = zip.stream(part, source)) return e;
+  if (Error e = zip.stream(part, source, options.read_ahead_from)) return e;
   if (check != nullptr) source = check->checked(part, std::move(source), {kMainNamespace, "sst"});
-  return parseSharedStrings(part, *source, arena, out, window);
+  return parseSharedStrings(part, *source, texts, options.window);
 }
 
 }  // namespace defgen::xlsx

@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "base/error.h"
-#include "xlsx/text_arena.h"
+#include "xlsx/read_options.h"
+#include "xlsx/workbook.h"
 #include "xlsx/xml_scanner.h"
 #include "xlsx/zip_reader.h"
 
@@ -14,17 +15,17 @@ namespace defgen::xlsx {
 
 class ReloadCheck;
 
-// Reads the part `part` (an empty name gives no strings); the texts are
-// stored in `arena`. `check`, when given, checks the part's bytes as the
-// loaders' Go workbook reader decodes them.
-Error readSharedStrings(ZipReader& zip, const std::string& part, TextArena& arena,
-                        std::vector<std::string_view>& out, size_t window = XmlScanner::kDefaultWindow,
+// Reads the part `part` (an empty name gives no strings) into `texts`,
+// which must be empty: the shared string of index i is its text i.
+// `check`, when given, checks the part's bytes as the loaders' Go workbook
+// reader decodes them.
+Error readSharedStrings(ZipReader& zip, const std::string& part, TextTable& texts, const ReadOptions& options,
                         ReloadCheck* check = nullptr);
 
 // The same from the part that `source` delivers; `name` is used in error
 // texts, `window` is the scanner's first window.
-Error parseSharedStrings(const std::string& name, ByteSource& source, TextArena& arena,
-                         std::vector<std::string_view>& out, size_t window = XmlScanner::kDefaultWindow);
+Error parseSharedStrings(const std::string& name, ByteSource& source, TextTable& texts,
+                         size_t window = XmlScanner::kDefaultWindow);
 
 // The texts of a string item, a shared string (si) or a cell's inline
 // string (is): its own t element and its rich-text runs' t elements.

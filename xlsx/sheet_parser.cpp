@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "xlsx/cell_ref.h"
 #include "xlsx/number_format.h"
@@ -30,18 +31,23 @@ struct CellState {
 };
 
 struct RowState {
-  uint32_t index = 0;         // 0-based
   int64_t last_column = -1;   // 0-based column of the previous cell
-  uint32_t first_cell = 0;    // position in Sheet::cells_
   bool has_span = false;
   uint32_t span_end = 0;
   bool kept = false;          // inside the recorded range
 };
 
+// Tag names compared with a literal of known length, so that the compiler
+// compares in place instead of calling memcmp.
+template <size_t N>
+bool named(std::string_view tag, const char (&literal)[N]) {
+  return tag.size() == N - 1 && std::memcmp(tag.data(), literal, N - 1) == 0;
+}
+
 class SheetParser {
  public:
   SheetParser(const std::string& name, const SheetContext& context, Sheet& out)
-      : name_(name), context_(context), sheet_(out) {}
+      : name_(name), context_(context), sheet_(out), builder_(out) {}
 
   Error run(ByteSource& source, size_t window);
 
@@ -58,6 +64,7 @@ class SheetParser {
   const std::string& name_;
   const SheetContext& context_;
   Sheet& sheet_;
+  SheetBuilder builder_;
   uint32_t recorded_last_row_ = 0;  // 0 when the part records no range
   int64_t last_row_ = -1;           // 0-based index of the previous row
   RowState row_;
@@ -86,9 +93,8 @@ Error SheetParser::openRow(XmlScanner& xml) {
   if (index >= int64_t(kMaxRows)) return fail("row beyond row 1048576");
   last_row_ = index;
   row_ = RowState{};
-  row_.index = uint32_t(index);
-  row_.first_cell = uint32_t(sheet_.cells_.size());
-  row_.kept = recorded_last_row_ == 0 || row_.index < recorded_last_row_;
+  builder_.openRow(uint32_t(index));
+  row_.kept = recorded_last_row_ == 0 || uint32_t(index) < recorded_last_row_;
   std::string_view spans = xml.attribute("spans");
   if (!spans.empty() && std::count(spans.begin(), spans.end(), ':') == 1) {
     std::string_view end = trimBlanks(spans.substr(spans.find(':') + 1));
@@ -105,18 +111,16 @@ Error SheetParser::openRow(XmlScanner& xml) {
 }
 
 void SheetParser::closeRow() {
-  std::vector<Cell>& cells = sheet_.cells_;
   if (!row_.kept) {
-    cells.resize(row_.first_cell);
+    builder_.dropRow();
     return;
   }
   uint32_t size = uint32_t(row_.last_column + 1);
   if (row_.has_span) {
     size = row_.span_end;
-    while (cells.size() > row_.first_cell && cells.back().column >= size) cells.pop_back();
+    builder_.truncateRow(size);
   }
-  if (size == 0) return;
-  sheet_.rows_.push_back({row_.index, size, row_.first_cell, uint32_t(cells.size() - row_.first_cell)});
+  builder_.closeRow(size);
 }
 
 Error SheetParser::openCell(XmlScanner& xml) {
@@ -134,11 +138,11 @@ Error SheetParser::openCell(XmlScanner& xml) {
   cell_.inline_string.clear();
 
   std::string_view t = xml.attribute("t");
-  if (t.empty() || t == "n") cell_.type = CellType::Number;
-  else if (t == "s") cell_.type = CellType::Shared;
-  else if (t == "inlineStr") cell_.type = CellType::Inline;
-  else if (t == "b") cell_.type = CellType::Boolean;
-  else if (t == "e" || t == "str" || t == "d") cell_.type = CellType::Text;
+  if (t.empty() || named(t, "n")) cell_.type = CellType::Number;
+  else if (named(t, "s")) cell_.type = CellType::Shared;
+  else if (named(t, "inlineStr")) cell_.type = CellType::Inline;
+  else if (named(t, "b")) cell_.type = CellType::Boolean;
+  else if (named(t, "e") || named(t, "str") || named(t, "d")) cell_.type = CellType::Text;
   else return fail("unknown cell type \"" + std::string(t) + "\"");
 
   std::string_view s = xml.attribute("s");
@@ -155,7 +159,6 @@ void SheetParser::noteUnreadableStyle() const {
 
 Error SheetParser::closeCell() {
   std::string_view text;
-  bool in_arena = false;
   switch (cell_.type) {
     case CellType::Inline: {
       // As the Go workbook reader reads it: its own text trimmed, else the
@@ -169,12 +172,14 @@ Error SheetParser::closeCell() {
       if (index_text.empty()) break;
       uint32_t index = 0;
       if (!parseUnsigned(index_text, index)) return fail("bad shared string index \"" + std::string(index_text) + "\"");
-      if (index >= context_.shared_strings.size()) {
+      if (index >= context_.shared_strings) {
         return fail("shared string index " + std::string(index_text) + " out of range");
       }
-      text = context_.shared_strings[index];
-      in_arena = true;
-      break;
+      // The string shows as stored: the cell refers to it, kept once
+      // however many cells show it, and need not even look at it (an
+      // empty one reads the same as no cell).
+      builder_.addCell(cell_.column, CellText::reference(index));
+      return std::nullopt;
     }
     case CellType::Number:
     case CellType::Boolean:
@@ -183,18 +188,15 @@ Error SheetParser::closeCell() {
   if (text.empty()) return std::nullopt;
   const bool formatted = cell_.type == CellType::Number || cell_.type == CellType::Boolean;
   if (const NumberFormat* format = formatted ? context_.styles.format(cell_.style) : nullptr) {
-    std::string_view shown = renderValue(*format, text, context_.date1904, scratch_);
-    if (shown.data() != text.data() || shown.size() != text.size()) in_arena = false;
-    text = shown;
+    text = renderValue(*format, text, context_.date1904, scratch_);
   }
-  if (!in_arena) text = context_.arena.store(text);
-  sheet_.cells_.push_back({cell_.column, text});
+  builder_.addCell(cell_.column, context_.texts.store(text));
   return std::nullopt;
 }
 
 Error SheetParser::applyMerges() {
   std::vector<Sheet::StoredRow>& rows = sheet_.rows_;
-  std::vector<Cell>& cells = sheet_.cells_;
+  std::vector<CellText>& cells = sheet_.cells_;
   uint64_t work = 0;
   for (const CellRange& range : merges_) {
     if (range.single) continue;
@@ -205,11 +207,13 @@ Error SheetParser::applyMerges() {
     auto row = std::lower_bound(rows.begin(), rows.end(), top,
                                 [](const Sheet::StoredRow& r, uint32_t i) { return r.index < i; });
     for (; row != rows.end() && row->index <= bottom; ++row) {
-      Cell* begin = cells.data() + row->first_cell;
-      Cell* end = begin + row->cell_count;
-      Cell* cell = std::lower_bound(begin, end, left, [](const Cell& c, uint32_t col) { return c.column < col; });
-      for (; cell != end && cell->column <= right; ++cell) {
-        if (row->index != top || cell->column != left) cell->text = {};
+      CellText* texts = cells.data() + row->first_cell;
+      const uint16_t* columns = row->first_column == Sheet::kDense ? nullptr : sheet_.columns_.data() + row->first_column;
+      auto columnOf = [&](uint32_t i) { return columns == nullptr ? i : uint32_t(columns[i]); };
+      uint32_t i = columns == nullptr ? std::min(left, row->cell_count)
+                                      : uint32_t(std::lower_bound(columns, columns + row->cell_count, left) - columns);
+      for (; i < row->cell_count && columnOf(i) <= right; ++i) {
+        if (row->index != top || columnOf(i) != left) texts[i] = CellText();
         ++work;
       }
       if (++work > kMergeWorkBudget) return fail("merged ranges cover too many cells");
@@ -240,25 +244,25 @@ Error SheetParser::run(ByteSource& source, size_t window) {
       continue;
     }
     if (in_cell && level == 5) {
-      if (tag == "v") cell_.value.assign(xml.content());
-      else if (tag == "is" && cell_.type == CellType::Inline) readStringItem(xml, cell_.inline_string);
+      if (named(tag, "v")) cell_.value.assign(xml.content());
+      else if (named(tag, "is") && cell_.type == CellType::Inline) readStringItem(xml, cell_.inline_string);
       else xml.skip();
-    } else if (in_row && level == 4 && tag == "c") {
+    } else if (in_row && level == 4 && named(tag, "c")) {
       if (Error e = openCell(xml)) return e;
       in_cell = true;
-    } else if (in_data && level == 3 && tag == "row") {
+    } else if (in_data && level == 3 && named(tag, "row")) {
       if (Error e = openRow(xml)) return e;
       in_row = true;
-    } else if (in_merges && level == 3 && tag == "mergeCell") {
+    } else if (in_merges && level == 3 && named(tag, "mergeCell")) {
       std::string_view ref = xml.attribute("ref");
       std::optional<CellRange> range = parseCellRange(ref);
       if (!range) return fail("bad merged range \"" + std::string(ref) + "\"");
       merges_.push_back(*range);
-    } else if (level == 2 && tag == "sheetData") {
+    } else if (level == 2 && named(tag, "sheetData")) {
       in_data = true;
-    } else if (level == 2 && tag == "mergeCells") {
+    } else if (level == 2 && named(tag, "mergeCells")) {
       in_merges = true;
-    } else if (level == 2 && tag == "dimension") {
+    } else if (level == 2 && named(tag, "dimension")) {
       if (Error e = readDimension(xml.attribute("ref"))) return e;
     } else if (level >= 2) {
       xml.skip();
@@ -272,6 +276,7 @@ Error SheetParser::run(ByteSource& source, size_t window) {
 
 Error parseSheet(const std::string& name, ByteSource& source, const SheetContext& context, Sheet& out,
                  size_t window) {
+  out.texts_ = &context.texts;
   return SheetParser(name, context, out).run(source, window);
 }
 

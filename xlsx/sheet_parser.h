@@ -31,14 +31,15 @@
 namespace defgen::xlsx {
 
 struct SheetContext {
-  const std::vector<std::string_view>& shared_strings;
+  TextTable& texts;         // the shared strings; receives every other text too long for its cell
+  uint32_t shared_strings;  // how many of the first texts are the shared strings
   const CellStyles& styles;
   bool date1904;
-  TextArena& arena;  // receives every cell text that is not already in it
   ReloadCheck* check = nullptr;  // notes cell styles the Go workbook reader cannot read
 };
 
-// Parses the part that `source` delivers into `out`'s rows and cells;
+// Parses the part that `source` delivers into `out`'s rows and cells, whose
+// texts are then in `context.texts`;
 // `name` is used in error texts, `window` is the scanner's first window.
 Error parseSheet(const std::string& name, ByteSource& source, const SheetContext& context, Sheet& out,
                  size_t window = XmlScanner::kDefaultWindow);

@@ -1,17 +1,22 @@
 #include "xlsx/workbook.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace defgen::xlsx {
 
-std::string_view Row::text(uint32_t column) const {
-  if (column >= size_) return {};
-  // Stored cells are sorted by column; dense rows hit directly.
-  if (column < stored_.size() && stored_[column].column == column) return stored_[column].text;
-  auto it = std::lower_bound(stored_.begin(), stored_.end(), column,
-                             [](const Cell& c, uint32_t col) { return c.column < col; });
-  if (it != stored_.end() && it->column == column) return it->text;
-  return {};
+CellText TextTable::add(std::string_view kept) {
+  // Indexes are 32 bits; a table this large would not fit in memory anyway.
+  if (texts_.size() >= UINT32_MAX) throw std::length_error("text table full");
+  texts_.push_back(kept);
+  return CellText::reference(uint32_t(texts_.size() - 1));
+}
+
+std::string_view Row::sparseText(uint32_t column) const {
+  const uint16_t* end = columns_ + count_;
+  const uint16_t* found = std::lower_bound(columns_, end, column);
+  if (found == end || *found != column) return {};
+  return texts_->text(cells_[found - columns_]);
 }
 
 Row Sheet::row(uint32_t index) const {
@@ -25,7 +30,51 @@ Row Sheet::row(uint32_t index) const {
     if (it != rows_.end() && it->index == index) found = &*it;
   }
   if (found == nullptr) return {};
-  return Row(found->size, std::span<const Cell>(cells_.data() + found->first_cell, found->cell_count));
+  const uint16_t* columns = found->first_column == kDense ? nullptr : columns_.data() + found->first_column;
+  return Row(found->size, cells_.data() + found->first_cell, columns, found->cell_count, texts_);
+}
+
+Sheet& Workbook::addSheet(std::string name) {
+  Sheet& sheet = sheets_.emplace_back();
+  sheet.name_ = std::move(name);
+  sheet.texts_ = texts_.get();
+  return sheet;
+}
+
+void SheetBuilder::addSparseCell(uint32_t column, CellText text) {
+  std::vector<CellText>& cells = sheet_.cells_;
+  if (cells.size() >= UINT32_MAX) throw std::length_error("sheet holds too many cells");
+  if (row_.first_column == Sheet::kDense && column != row_.cell_count) {
+    // The first gap: from here on the row keeps the column of every cell.
+    row_.first_column = uint32_t(sheet_.columns_.size());
+    for (uint32_t c = 0; c < row_.cell_count; ++c) sheet_.columns_.push_back(uint16_t(c));
+  }
+  cells.push_back(text);
+  if (row_.first_column != Sheet::kDense) sheet_.columns_.push_back(uint16_t(column));
+  ++row_.cell_count;
+}
+
+void SheetBuilder::truncateRow(uint32_t end) {
+  while (row_.cell_count > 0) {
+    uint32_t last = row_.first_column == Sheet::kDense ? row_.cell_count - 1 : sheet_.columns_.back();
+    if (last < end) break;
+    sheet_.cells_.pop_back();
+    if (row_.first_column != Sheet::kDense) sheet_.columns_.pop_back();
+    --row_.cell_count;
+  }
+}
+
+void SheetBuilder::closeRow(uint32_t size) {
+  if (size == 0) return;
+  row_.size = size;
+  sheet_.rows_.push_back(row_);
+}
+
+void SheetBuilder::dropRow() {
+  sheet_.cells_.resize(row_.first_cell);
+  if (row_.first_column != Sheet::kDense) sheet_.columns_.resize(row_.first_column);
+  row_.cell_count = 0;
+  row_.first_column = Sheet::kDense;
 }
 
 }  // namespace defgen::xlsx

@@ -1,6 +1,7 @@
 #include "xlsx/xml_scanner.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "xlsx/xml_text.h"
@@ -13,7 +14,26 @@ constexpr size_t kMaxLevel = 256;
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-bool endsName(char c) { return isSpace(c) || c == '/' || c == '>' || c == '=' || c == '<'; }
+// Bytes that end a name: blanks and the markup characters after names.
+constexpr auto kEndsName = [] {
+  std::array<bool, 256> table{};
+  for (unsigned char c : std::string_view(" \t\r\n/>=<")) table[c] = true;
+  return table;
+}();
+
+bool endsName(char c) { return kEndsName[static_cast<unsigned char>(c)]; }
+
+// The closing quote of an attribute value, which is usually near.
+char* findQuote(char* p, char* end, char quote) {
+  for (int i = 0; i < 16 && p < end; ++i, ++p) {
+    if (*p == quote) return p;
+  }
+  return p < end ? static_cast<char*>(std::memchr(p, quote, size_t(end - p))) : nullptr;
+}
+
+bool sameText(std::string_view a, const char* b, size_t size) {
+  return a.size() == size && std::memcmp(a.data(), b, size) == 0;
+}
 
 std::string_view localPart(std::string_view qualified) {
   size_t colon = qualified.rfind(':');
@@ -125,23 +145,31 @@ XmlScanner::Prefix XmlScanner::startsAt(const char* p, std::string_view prefix) 
 }
 
 void XmlScanner::pushOpen(std::string_view qualified) {
-  open_starts_.push_back(open_names_.size());
-  open_names_.append(qualified);
+  if (open_names_size_ + qualified.size() > open_names_capacity_) {
+    size_t grown = std::max(open_names_capacity_ * 2, open_names_size_ + qualified.size());
+    auto bigger = std::make_unique<char[]>(grown);
+    std::memcpy(bigger.get(), open_names_.get(), open_names_size_);
+    open_names_ = std::move(bigger);
+    open_names_capacity_ = grown;
+  }
+  open_starts_.push_back(open_names_size_);
+  std::memcpy(open_names_.get() + open_names_size_, qualified.data(), qualified.size());
+  open_names_size_ += qualified.size();
 }
 
 std::string_view XmlScanner::topOpen() const {
   size_t start = open_starts_.back();
-  return std::string_view(open_names_).substr(start);
+  return {open_names_.get() + start, open_names_size_ - start};
 }
 
 void XmlScanner::popOpen() {
-  open_names_.resize(open_starts_.back());
+  open_names_size_ = open_starts_.back();
   open_starts_.pop_back();
 }
 
 std::string_view XmlScanner::attribute(std::string_view local) const {
   for (const Attribute& a : attributes_) {
-    if (a.local == local) return std::string_view(a.value, size_t(a.value_end - a.value));
+    if (a.local == local) return a.text();
   }
   return {};
 }
@@ -263,7 +291,7 @@ bool XmlScanner::parseStartTag(bool& self_closing, bool decode) {
     if (p >= end_) return truncated();
     if (*p != '"' && *p != '\'') return fail("malformed XML");
     char quote = *p++;
-    char* close = static_cast<char*>(std::memchr(p, quote, size_t(end_ - p)));
+    char* close = findQuote(p, end_, quote);
     if (close == nullptr) return truncated();
     attributes_.push_back({attr_name, p, close});
     p = close + 1;
@@ -295,7 +323,9 @@ bool XmlScanner::parseEndTag() {
   while (p < end_ && isSpace(*p)) ++p;
   if (p >= end_) return truncated();
   if (*p != '>') return fail("malformed XML");
-  if (depth() == 0 || topOpen() != qualified) return fail("malformed XML");
+  if (depth() == 0) return fail("malformed XML");
+  std::string_view open = topOpen();
+  if (!sameText(qualified, open.data(), open.size())) return fail("malformed XML");
   local_ = localPart(qualified);
   level_ = depth();
   popOpen();
@@ -358,7 +388,26 @@ XmlScanner::Event XmlScanner::next() {
   }
 }
 
+// The usual element: text without markup, then its own end tag.
+bool XmlScanner::scanSimpleContent(std::string_view& out) {
+  if (depth() == 0) return false;
+  char* lt = findTagStart(pos_, end_);
+  if (lt == nullptr || end_ - lt < 2 || lt[1] != '/') return false;
+  std::string_view open = topOpen();
+  char* name = lt + 2;
+  if (size_t(end_ - name) <= open.size() || name[open.size()] != '>' || std::memcmp(name, open.data(), open.size()) != 0) {
+    return false;
+  }
+  out = std::string_view(pos_, size_t(decodeXmlText(pos_, lt) - pos_));
+  local_ = localPart(std::string_view(name, open.size()));
+  level_ = depth();
+  pos_ = name + open.size() + 1;
+  popOpen();
+  return true;
+}
+
 bool XmlScanner::scanContent(std::string_view& out) {
+  if (scanSimpleContent(out)) return true;
   pieces_.clear();
   size_t nested = 0;
   for (;;) {

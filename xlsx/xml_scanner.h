@@ -15,6 +15,7 @@
 // result wherever the source cuts the part.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -45,6 +46,14 @@ class XmlScanner {
   // Decoded value of the current start tag's attribute with that local
   // name; empty when it is absent.
   std::string_view attribute(std::string_view local) const;
+  template <size_t N>
+  std::string_view attribute(const char (&local)[N]) const {
+    // A literal's length is known here, so the comparison stays inline.
+    for (const Attribute& a : attributes_) {
+      if (a.local.size() == N - 1 && std::memcmp(a.local.data(), local, N - 1) == 0) return a.text();
+    }
+    return {};
+  }
 
   // Right after Open: the element's character data up to its end tag, the
   // pieces around comments and CDATA sections joined and nested elements
@@ -66,6 +75,7 @@ class XmlScanner {
     std::string_view local;
     char* value;        // raw until the tag is complete, then decoded
     char* value_end;
+    std::string_view text() const { return {value, size_t(value_end - value)}; }
   };
   struct Piece {
     char* begin;
@@ -80,6 +90,7 @@ class XmlScanner {
   Prefix startsAt(const char* p, std::string_view prefix) const;
   Event scanNext();
   bool scanContent(std::string_view& out);
+  bool scanSimpleContent(std::string_view& out);
   bool parseStartTag(bool& self_closing, bool decode);
   bool parseEndTag();
   bool skipMarkup();  // at "<!" or "<?", outside of character data
@@ -103,7 +114,9 @@ class XmlScanner {
   bool failed_ = false;
 
   // Qualified names of the open elements, owned: the window moves.
-  std::string open_names_;
+  std::unique_ptr<char[]> open_names_ = std::make_unique<char[]>(256);
+  size_t open_names_size_ = 0;
+  size_t open_names_capacity_ = 256;
   std::vector<size_t> open_starts_;
   std::vector<Attribute> attributes_;
   std::vector<Piece> pieces_;

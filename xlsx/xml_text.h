@@ -11,6 +11,12 @@ namespace defgen::xlsx {
 char* decodeXmlText(char* begin, char* end);
 
 // Removes blanks, tabs, carriage returns and line feeds from both ends.
-std::string_view trimBlanks(std::string_view text);
+inline std::string_view trimBlanks(std::string_view text) {
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  size_t first = 0, last = text.size();
+  while (first < last && blank(text[first])) ++first;
+  while (last > first && blank(text[last - 1])) --last;
+  return text.substr(first, last - first);
+}
 
 }  // namespace defgen::xlsx

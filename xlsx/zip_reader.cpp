@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <system_error>
+
+#include "xlsx/read_ahead.h"
 
 namespace defgen::xlsx {
 namespace {
@@ -104,7 +107,7 @@ int64_t ZipReader::locate(std::string_view name) const {
 
 bool ZipReader::contains(std::string_view name) const { return locate(name) >= 0; }
 
-Error ZipReader::stream(std::string_view name, std::unique_ptr<ByteSource>& out, bool own_archive) {
+Error ZipReader::stream(std::string_view name, std::unique_ptr<ByteSource>& out, uint64_t read_ahead_from) {
   std::string part(name);
   zip_int64_t index = locate(name);
   if (index < 0) return part + ": missing from the archive";
@@ -114,6 +117,7 @@ Error ZipReader::stream(std::string_view name, std::unique_ptr<ByteSource>& out,
     return part + ": damaged entry (" + zip_strerror(archive_) + ")";
   }
   uint64_t compressed = (st.valid & ZIP_STAT_COMP_SIZE) != 0 ? st.comp_size : bytes_.size();
+  const bool own_archive = compressed >= read_ahead_from;
   zip_t* archive = archive_;
   if (own_archive) {
     std::string text;
@@ -127,6 +131,14 @@ Error ZipReader::stream(std::string_view name, std::unique_ptr<ByteSource>& out,
     return text;
   }
   out = std::make_unique<EntryStream>(own_archive ? archive : nullptr, file, compressed, limits_, inflated_total_);
+  if (own_archive) {
+    std::unique_ptr<ByteSource> direct = std::move(out);
+    try {
+      out = std::make_unique<ReadAheadSource>(direct);
+    } catch (const std::system_error&) {
+      out = std::move(direct);  // no thread to be had: inflated as it is read
+    }
+  }
   return std::nullopt;
 }
 

@@ -57,11 +57,11 @@ class ZipReader {
   // as part names are compared in packages).
   bool contains(std::string_view name) const;
 
-  // The entry `name` as a source that inflates while it is read. With
-  // `own_archive` the stream reads through an archive handle of its own, so
-  // that it may be read on another thread while this reader serves others.
+  // The entry `name` as a source that inflates while it is read. An entry
+  // of at least `read_ahead_from` compressed bytes is inflated on a thread
+  // of its own, through an archive handle of its own, ahead of its reader.
   // A missing entry is an error.
-  Error stream(std::string_view name, std::unique_ptr<ByteSource>& out, bool own_archive = false);
+  Error stream(std::string_view name, std::unique_ptr<ByteSource>& out, uint64_t read_ahead_from = UINT64_MAX);
 
   // Inflates the entry `name` whole, at most `cap` bytes (a multiple of
   // 1 MiB), for the small parts that are parsed as documents.

@@ -65,6 +65,12 @@ TEST(XlsxExtent, RowsAndCells) {
        "<row r=\"1\">" + num("A1", "1") + num("B1", "2") + num("C1", "3") + "</row><row r=\"2\">" + num("A2", "4") +
            num("B2", "5") + num("C2", "6") + "</row>",
        "<mergeCells count=\"1\"><mergeCell ref=\"B1:C2\"/></mergeCells>", {{"1", "2", ""}, {"4", "", ""}}},
+      {"a merged range over a row with gaps", "",
+       "<row r=\"1\">" + num("A1", "1") + num("C1", "3") + num("D1", "4") + num("F1", "6") + "</row>",
+       "<mergeCells><mergeCell ref=\"C1:E1\"/></mergeCells>", {{"1", "", "3", "", "", "6"}}},
+      {"cells past the span of a row with gaps are left out", "",
+       "<row r=\"1\" spans=\"1:3\">" + num("A1", "1") + num("C1", "3") + num("D1", "4") + "</row>", "",
+       {{"1", "", "3"}}},
       {"merged range written bottom-right first", "",
        "<row r=\"1\">" + num("A1", "1") + num("B1", "2") + "</row>",
        "<mergeCells><mergeCell ref=\"B1:A1\"/><mergeCell ref=\"D5:D9\"/></mergeCells>", {{"1", ""}}},

@@ -4,12 +4,14 @@
 // inflate guards must stop hostile archives by ratio and total.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "tests/support/raw_xlsx.h"
 #include "tests/support/workbook_writer.h"
+#include "xlsx/read_ahead.h"
 #include "xlsx/read_options.h"
 #include "xlsx/shared_strings.h"
 #include "xlsx/sheet_parser.h"
@@ -39,11 +41,12 @@ const std::string kSharedStrings =
 
 // A sheet's texts row by row, or the error.
 std::string sheetResult(const std::string& xml, size_t piece, size_t window) {
-  std::vector<std::string_view> shared = {"zero", "one"};
+  xlsx::TextTable texts;
+  texts.add("zero");
+  texts.add("one");
   xlsx::CellStyles styles;
   styles.formats_ = {xlsx::compileFormat("General"), xlsx::compileFormat("0.00%")};
-  xlsx::TextArena arena;
-  xlsx::SheetContext context{shared, styles, false, arena};
+  xlsx::SheetContext context{texts, 2, styles, false};
   xlsx::MemorySource source(xml, piece);
   xlsx::Sheet sheet;
   if (Error e = xlsx::parseSheet("sheet.xml", source, context, sheet, window)) return "error: " + *e;
@@ -56,12 +59,11 @@ std::string sheetResult(const std::string& xml, size_t piece, size_t window) {
 }
 
 std::string sharedStringsResult(const std::string& xml, size_t piece, size_t window) {
-  xlsx::TextArena arena;
-  std::vector<std::string_view> strings;
+  xlsx::TextTable texts;
   xlsx::MemorySource source(xml, piece);
-  if (Error e = xlsx::parseSharedStrings("sst.xml", source, arena, strings, window)) return "error: " + *e;
+  if (Error e = xlsx::parseSharedStrings("sst.xml", source, texts, window)) return "error: " + *e;
   std::string out;
-  for (std::string_view s : strings) out.append(s).append("|");
+  for (uint32_t i = 0; i < texts.size(); ++i) out.append(texts.text(xlsx::CellText::reference(i))).append("|");
   return out;
 }
 
@@ -163,6 +165,91 @@ TEST(XlsxStream, GuardsStopByRatioAndTotal) {
   small.limits = {};
   small.limits.ratio_floor = 2 << 20;
   EXPECT_EQ(openError(bomb, small), "xl/worksheets/sheet1.xml: malformed XML");
+}
+
+// Hands out `bytes`, then fails.
+class FailingSource final : public xlsx::ByteSource {
+ public:
+  explicit FailingSource(std::string bytes) : bytes_(std::move(bytes)) {}
+  Error read(char* out, size_t size, size_t& got) override {
+    got = std::min(size, bytes_.size() - offset_);
+    std::memcpy(out, bytes_.data() + offset_, got);
+    offset_ += got;
+    if (got == 0) return "broken";
+    return std::nullopt;
+  }
+
+ private:
+  std::string bytes_;
+  size_t offset_ = 0;
+};
+
+std::string readAll(xlsx::ByteSource& source, size_t piece) {
+  std::string out;
+  std::vector<char> buffer(piece);
+  for (;;) {
+    size_t got = 0;
+    if (Error e = source.read(buffer.data(), piece, got)) return out + "|error: " + *e;
+    if (got == 0) return out;
+    out.append(buffer.data(), got);
+  }
+}
+
+TEST(XlsxStream, ReadAheadGivesTheBytesAndTheErrorInOrder) {
+  std::string bytes;
+  for (int i = 0; i < 1000; ++i) bytes += std::to_string(i) + ",";
+  for (size_t chunk : {1, 7, 4096}) {
+    for (size_t piece : {1, 5, 100000}) {
+      std::unique_ptr<xlsx::ByteSource> inner = std::make_unique<xlsx::MemorySource>(bytes, 3);
+      xlsx::ReadAheadSource ahead(inner, chunk);
+      EXPECT_EQ(readAll(ahead, piece), bytes) << "chunk " << chunk << ", piece " << piece;
+
+      std::unique_ptr<xlsx::ByteSource> failing = std::make_unique<FailingSource>(bytes);
+      xlsx::ReadAheadSource failing_ahead(failing, chunk);
+      EXPECT_EQ(readAll(failing_ahead, piece), bytes + "|error: broken") << "chunk " << chunk << ", piece " << piece;
+    }
+  }
+  // Dropped before the end: the thread stops.
+  std::unique_ptr<xlsx::ByteSource> inner = std::make_unique<xlsx::MemorySource>(bytes);
+  xlsx::ReadAheadSource dropped(inner, 16);
+  char first[4];
+  size_t got = 0;
+  EXPECT_FALSE(dropped.read(first, sizeof first, got));
+  EXPECT_EQ(std::string(first, got), "0,1,");
+}
+
+TEST(XlsxStream, PartsInflatedAheadReadAsPartsInflatedInline) {
+  // Every part on a thread of its own: the same workbook, and the same
+  // errors, as with none.
+  test::RawWorkbook wb;
+  wb.shared_strings = kSharedStrings;
+  wb.styles = test::stylesXml({0, 10});
+  wb.sheets.push_back({"first", kSheet});
+  wb.sheets.push_back({"second", plainSheet(3000)});
+  const std::string archive = test::zipArchive(test::workbookParts(wb));
+  std::vector<test::RawPart> parts = test::workbookParts(wb);
+  std::erase_if(parts, [](const test::RawPart& p) { return p.name == "xl/worksheets/sheet2.xml"; });
+  const std::string bomb = test::zeroBombArchive(parts, "xl/worksheets/sheet2.xml", size_t(40) << 20);
+
+  auto reading = [](const std::string& bytes, uint64_t read_ahead_from) {
+    xlsx::ReadOptions options;
+    options.read_ahead_from = read_ahead_from;
+    options.window = 64;
+    xlsx::Workbook book;
+    if (Error e = xlsx::openWorkbookFromMemory(bytes, book, options)) return "error: " + *e;
+    std::string out;
+    for (const xlsx::Sheet& sheet : book.sheets()) {
+      out += sheet.name() + "\n";
+      for (const std::vector<std::string>& row : test::sheetTexts(sheet)) {
+        for (const std::string& text : row) out += text + "|";
+        out += "\n";
+      }
+    }
+    return out;
+  };
+  EXPECT_EQ(reading(archive, 0), reading(archive, UINT64_MAX));
+  EXPECT_EQ(reading(bomb, 0), reading(bomb, UINT64_MAX));
+  EXPECT_NE(reading(bomb, 0).find("looks like a damaged or hostile file"), std::string::npos) << reading(bomb, 0);
 }
 
 TEST(XlsxStream, FileOverTheCapIsRefusedFromItsSize) {
