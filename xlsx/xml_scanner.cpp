@@ -91,9 +91,13 @@ bool XmlScanner::fail(const char* why) {
 }
 
 bool XmlScanner::truncated() {
-  if (eof_) return fail("malformed XML");
-  more_ = true;
-  return false;
+  if (!eof_) {
+    more_ = true;
+    return false;
+  }
+  // A part cut short by its source's error fails with that error.
+  if (source_error_) return fail(source_error_->c_str());
+  return fail("malformed XML");
 }
 
 bool XmlScanner::refill() {
@@ -115,11 +119,11 @@ bool XmlScanner::refill() {
   while (end_ < limit) {
     size_t got = 0;
     if (Error e = source_.read(end_, size_t(limit - end_), got)) {
-      if (!failed_) {
-        failed_ = true;
-        failure_ = *e;
-      }
-      return false;
+      // The bytes before the error are scanned first: a fault in them is
+      // reported as it would be had the source been read in other pieces.
+      source_error_ = std::move(e);
+      eof_ = true;
+      break;
     }
     if (got == 0) {
       eof_ = true;
@@ -342,6 +346,10 @@ XmlScanner::Event XmlScanner::scanNext() {
         // Texts between tags are passed over: nothing of them is kept.
         mark_ = pos_ = end_;
         truncated();
+        return Event::Failed;
+      }
+      if (source_error_) {
+        fail(source_error_->c_str());
         return Event::Failed;
       }
       if (depth() != 0 || !seen_root_) {

@@ -112,6 +112,7 @@ class XmlScanner {
   bool started_ = false;
   bool more_ = false;   // the last step stopped at the end of the window
   bool failed_ = false;
+  Error source_error_;  // ends the part once its bytes are scanned
 
   // Qualified names of the open elements, owned: the window moves.
   std::unique_ptr<char[]> open_names_ = std::make_unique<char[]>(256);

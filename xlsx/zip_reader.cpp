@@ -44,12 +44,16 @@ std::string sizeText(uint64_t bytes) {
   return std::to_string(bytes) + " bytes";
 }
 
-// An entry being inflated, with the guards applied as the bytes come.
+// An entry being inflated, with the ratio guard applied as the bytes come.
+// It inflates in blocks of a fixed size, whatever its reader asks for, so
+// that what it hands out before an error (a damaged stream, a guard) is the
+// same however it is read: whole blocks, up to the one that failed.
 class EntryStream final : public ByteSource {
  public:
-  EntryStream(zip_t* own_archive, zip_file_t* file, uint64_t compressed, const InflateLimits& limits,
-              std::shared_ptr<std::atomic<uint64_t>> total)
-      : own_archive_(own_archive), file_(file), compressed_(compressed), limits_(limits), total_(std::move(total)) {}
+  static constexpr size_t kBlock = 64 << 10;
+
+  EntryStream(zip_t* own_archive, zip_file_t* file, uint64_t compressed, const InflateLimits& limits)
+      : own_archive_(own_archive), file_(file), compressed_(compressed), limits_(limits) {}
   ~EntryStream() override {
     zip_fclose(file_);
     if (own_archive_ != nullptr) zip_discard(own_archive_);
@@ -57,28 +61,73 @@ class EntryStream final : public ByteSource {
 
   Error read(char* out, size_t size, size_t& got) override {
     got = 0;
-    zip_int64_t n = zip_fread(file_, out, size);
-    if (n < 0) return "damaged entry (" + std::string(zip_file_strerror(file_)) + ")";
-    got = size_t(n);
-    inflated_ += got;
-    uint64_t total = total_->fetch_add(got) + got;
-    if (inflated_ > limits_.ratio_floor && inflated_ > limits_.max_ratio * compressed_) {
-      return "inflates to more than " + std::to_string(limits_.max_ratio) +
-             " times its compressed size, which looks like a damaged or hostile file:";
+    if (offset_ == filled_) {
+      if (Error e = inflateBlock()) return e;
+      if (filled_ == 0) return std::nullopt;
     }
-    if (total > limits_.total) {
-      return "the archive inflates beyond " + sizeText(limits_.total) +
-             " in total, which looks like a damaged or hostile file:";
-    }
+    got = std::min(size, filled_ - offset_);
+    std::memcpy(out, block_.get() + offset_, got);
+    offset_ += got;
     return std::nullopt;
   }
 
  private:
+  Error inflateBlock() {
+    offset_ = filled_ = 0;
+    if (!block_) block_ = std::make_unique_for_overwrite<char[]>(kBlock);
+    size_t size = 0;
+    while (size < kBlock) {
+      zip_int64_t n = zip_fread(file_, block_.get() + size, kBlock - size);
+      if (n < 0) return "damaged entry (" + std::string(zip_file_strerror(file_)) + ")";
+      if (n == 0) break;
+      size += size_t(n);
+    }
+    inflated_ += size;
+    if (inflated_ > limits_.ratio_floor && inflated_ > limits_.max_ratio * compressed_) {
+      return "inflates to more than " + std::to_string(limits_.max_ratio) +
+             " times its compressed size, which looks like a damaged or hostile file:";
+    }
+    filled_ = size;
+    return std::nullopt;
+  }
+
   zip_t* own_archive_;
   zip_file_t* file_;
   uint64_t compressed_;
   InflateLimits limits_;
   uint64_t inflated_ = 0;
+  std::unique_ptr<char[]> block_;
+  size_t filled_ = 0;
+  size_t offset_ = 0;
+};
+
+// The total guard, counted where the parts are read, one after the other,
+// so that which part passes the total does not depend on which inflated
+// first. It hands out bytes up to the total exactly.
+class TotalGuard final : public ByteSource {
+ public:
+  TotalGuard(std::unique_ptr<ByteSource> inner, uint64_t limit, std::shared_ptr<std::atomic<uint64_t>> total)
+      : inner_(std::move(inner)), limit_(limit), total_(std::move(total)) {}
+
+  Error read(char* out, size_t size, size_t& got) override {
+    got = 0;
+    uint64_t used = total_->load();
+    if (used >= limit_) {
+      // One byte more is past the total; the end of the part is not.
+      char probe;
+      size_t more = 0;
+      if (Error e = inner_->read(&probe, 1, more)) return e;
+      if (more == 0) return std::nullopt;
+      return "the archive inflates beyond " + sizeText(limit_) + " in total, which looks like a damaged or hostile file:";
+    }
+    if (Error e = inner_->read(out, size_t(std::min<uint64_t>(size, limit_ - used)), got)) return e;
+    total_->fetch_add(got);
+    return std::nullopt;
+  }
+
+ private:
+  std::unique_ptr<ByteSource> inner_;
+  uint64_t limit_;
   std::shared_ptr<std::atomic<uint64_t>> total_;
 };
 
@@ -130,7 +179,7 @@ Error ZipReader::stream(std::string_view name, std::unique_ptr<ByteSource>& out,
     if (own_archive) zip_discard(archive);
     return text;
   }
-  out = std::make_unique<EntryStream>(own_archive ? archive : nullptr, file, compressed, limits_, inflated_total_);
+  out = std::make_unique<EntryStream>(own_archive ? archive : nullptr, file, compressed, limits_);
   if (own_archive) {
     std::unique_ptr<ByteSource> direct = std::move(out);
     try {
@@ -139,6 +188,7 @@ Error ZipReader::stream(std::string_view name, std::unique_ptr<ByteSource>& out,
       out = std::move(direct);  // no thread to be had: inflated as it is read
     }
   }
+  out = std::make_unique<TotalGuard>(std::move(out), limits_.total, inflated_total_);
   return std::nullopt;
 }
 

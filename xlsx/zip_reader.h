@@ -73,7 +73,7 @@ class ZipReader {
   InflateLimits limits_;
   struct zip* archive_ = nullptr;
   std::string_view bytes_;
-  // Shared with the streams, which may run on other threads.
+  // Bytes read from all parts so far; shared with the streams.
   std::shared_ptr<std::atomic<uint64_t>> inflated_total_ = std::make_shared<std::atomic<uint64_t>>(0);
 };
 
