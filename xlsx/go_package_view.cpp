@@ -134,7 +134,8 @@ void compareGoPackageView(const PackageLayout& layout, pugi::xml_node workbook,
     for (size_t k = i; go_extra && k < ours.size(); ++k) go_extra = ours[k].name != go[i].name;
     if (go_extra) {
       check.note(where + "sheet \"" + go[i].name + "\" is not a worksheet, but " + std::string(kGoReader) +
-                 " reads it as one, from " + go[i].entry->name + " (the part that its sheetId names)");
+                 " reads it as one, from " + go[i].entry->name +
+                 " (the part that its sheetId names); make the chart sheet anew or move its chart into a worksheet");
     } else {
       check.note(where + "sheet \"" + ours[i].name + "\" (part " + ours[i].part + "): " + std::string(kGoReader) +
                  " does not find its part; it reads worksheets only from xl/worksheets/, through relationships of type " +

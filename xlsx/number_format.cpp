@@ -257,11 +257,10 @@ std::string_view renderValue(const NumberFormat& format, std::string_view stored
     case FormatKind::Integer: appendInteger(scratch, value); break;
     case FormatKind::Fixed2: appendFixed(scratch, value, 2); break;
     case FormatKind::Percent:
-      appendFixed(scratch, value * 100, 0);
-      scratch.push_back('%');
-      break;
     case FormatKind::Percent2:
-      appendFixed(scratch, value * 100, 2);
+      // A percentage beyond the largest double shows the stored value.
+      if (std::isinf(value * 100)) return stored;
+      appendFixed(scratch, value * 100, format.kind == FormatKind::Percent ? 0 : 2);
       scratch.push_back('%');
       break;
     case FormatKind::Scientific: {

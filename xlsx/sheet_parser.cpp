@@ -59,6 +59,7 @@ class SheetParser {
   Error openCell(XmlScanner& xml);
   Error closeCell();
   void noteUnreadableStyle() const;
+  void noteMergedValue(uint32_t column, uint32_t row, const CellRange& range) const;
   Error applyMerges();
 
   const std::string& name_;
@@ -194,6 +195,21 @@ Error SheetParser::closeCell() {
   return std::nullopt;
 }
 
+// "B7" for 0-based column 1, row 6.
+std::string cellName(uint32_t column, uint32_t row) {
+  std::string letters;
+  for (uint32_t n = column + 1; n > 0; n = (n - 1) / 26) letters.insert(letters.begin(), char('A' + (n - 1) % 26));
+  return letters + std::to_string(row + 1);
+}
+
+// The Go workbook reader keeps every stored value of a merged range.
+void SheetParser::noteMergedValue(uint32_t column, uint32_t row, const CellRange& range) const {
+  context_.check->note(name_ + ": cell " + cellName(column, row) + " lies in the merged range " +
+                       cellName(range.first.column - 1, range.first.row - 1) + ":" +
+                       cellName(range.last.column - 1, range.last.row - 1) +
+                       " but holds a value, which this reader leaves out and the loaders' Go workbook reader reads");
+}
+
 Error SheetParser::applyMerges() {
   std::vector<Sheet::StoredRow>& rows = sheet_.rows_;
   std::vector<CellText>& cells = sheet_.cells_;
@@ -213,7 +229,12 @@ Error SheetParser::applyMerges() {
       uint32_t i = columns == nullptr ? std::min(left, row->cell_count)
                                       : uint32_t(std::lower_bound(columns, columns + row->cell_count, left) - columns);
       for (; i < row->cell_count && columnOf(i) <= right; ++i) {
-        if (row->index != top || columnOf(i) != left) texts[i] = CellText();
+        if (row->index != top || columnOf(i) != left) {
+          if (context_.check != nullptr && !context_.texts.text(texts[i]).empty()) {
+            noteMergedValue(columnOf(i), row->index, range);
+          }
+          texts[i] = CellText();
+        }
         ++work;
       }
       if (++work > kMergeWorkBudget) return fail("merged ranges cover too many cells");

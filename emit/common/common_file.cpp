@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "base/platform.h"
+#include "emit/common/cell_text.h"
 #include "emit/common/head_text.h"
 #include "emit/common/reading_text.h"
 #include "emit/common/reload_text.h"
@@ -27,7 +28,10 @@ Error finishCommonFile(std::string& common_file, const std::string& path) {
   constexpr std::array kReload = {kReloadBounds, kOpenForReload, kReloadTooLarge, kPartBytes, kListedSheets,
                                   kDecodePart,   kPartUnits,     kXmlAttr,        kMaxOf,     kMinOf};
   for (std::string_view block : kReload) emit(common_file, block);
-  for (std::string_view block : {kCellText, kCellAccess, kHeaderCheck, kValueRules}) emit(common_file, block);
+  for (std::string_view block : {kCellAccess, kHeaderCheck, kValueRules}) emit(common_file, block);
+  constexpr std::array kCells = {kCellText,     kCellTextKind,     kCellTextDecimal,
+                                 kCellTextQuote, kCellTextDate1904, kCellTextDate};
+  for (std::string_view block : kCells) emit(common_file, block);
   return platform::replaceFile(path, common_file);
 }
 

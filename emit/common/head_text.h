@@ -28,6 +28,8 @@ inline constexpr std::string_view kImports =
     "\t\"archive/zip\"\n"
     "\t\"encoding/xml\"\n"
     "\t\"crypto/md5\"\n"
+    "\t\"math\"\n"
+    "\t\"unicode/utf8\"\n"
     "\n"
     "\t\"$xlsx_import$\"\n"
     ")\n"

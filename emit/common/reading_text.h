@@ -8,12 +8,7 @@
 
 namespace defgen::common {
 
-// The display text of a cell.
-inline constexpr std::string_view kCellText =
-    "\n"
-    "func cellText(c *xlsx.Cell) string {\n"
-    "\treturn c.String()\n"
-    "}\n";
+// cellText, the display text of a cell, is in cell_text.h.
 
 // Rows and cells that the file does not store read as empty, as in the
 // generator's workbook model.

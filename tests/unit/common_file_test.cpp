@@ -66,7 +66,7 @@ TEST_F(CommonFile, HeadLayout) {
       "package def\n\nimport (\n"
       "\t\"encoding/json\"\n\t\"errors\"\n\t\"fmt\"\n\t\"io\"\n\t\"io/ioutil\"\n\t\"net/http\"\n"
       "\t\"os\"\n\t\"os/exec\"\n\t\"path/filepath\"\n\t\"regexp\"\n\t\"strconv\"\n\t\"strings\"\n"
-      "\t\"archive/zip\"\n\t\"encoding/xml\"\n\t\"crypto/md5\"\n"
+      "\t\"archive/zip\"\n\t\"encoding/xml\"\n\t\"crypto/md5\"\n\t\"math\"\n\t\"unicode/utf8\"\n"
       "\n\t\"github.com/tealeg/xlsx\"\n"
       ")\n\n"
       "var (\r\n"

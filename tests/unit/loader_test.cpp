@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "emit/common/cell_text.h"
 #include "emit/common/reading_text.h"
 #include "emit/table/loader.h"
 #include "schema/type_text.h"
@@ -306,8 +307,11 @@ constexpr std::string_view kStandIns =
 // The common file's functions through which loaders read workbooks.
 std::string readingFunctions() {
   std::string text =
-      "package def\n\nimport (\n\t\"fmt\"\n\t\"strconv\"\n\t\"strings\"\n\n\t\"github.com/tealeg/xlsx\"\n)\n";
-  for (std::string_view block : {common::kCellText, common::kCellAccess, common::kHeaderCheck, common::kValueRules}) {
+      "package def\n\nimport (\n\t\"fmt\"\n\t\"math\"\n\t\"strconv\"\n\t\"strings\"\n\t\"unicode/utf8\"\n\n"
+      "\t\"github.com/tealeg/xlsx\"\n)\n";
+  for (std::string_view block : {common::kCellText, common::kCellTextKind, common::kCellTextDecimal,
+                                 common::kCellTextQuote, common::kCellTextDate1904, common::kCellTextDate,
+                                 common::kCellAccess, common::kHeaderCheck, common::kValueRules}) {
     text += block;
   }
   return text;

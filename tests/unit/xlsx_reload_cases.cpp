@@ -228,6 +228,19 @@ std::vector<ReloadCase> makeCases() {
       {"style_number_go_refuses",
        [] { return styles("<cellXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"1.5\"/></cellXfs>", "<c r=\"A1\"><v>1</v></c>"); },
        "fontId=\"1.5\" is not a number"},
+      // Of a merged range this reader keeps the first cell's value only.
+      {"merged_range_values",
+       [] {
+         return edited(inPart("xl/worksheets/sheet1.xml", "</sheetData>",
+                              "</sheetData><mergeCells count=\"1\"><mergeCell ref=\"A1:B1\"/></mergeCells>"));
+       },
+       "xl/worksheets/sheet1.xml: cell B1 lies in the merged range A1:B1 but holds a value"},
+      {"merged_range_empty_cells",
+       [] {
+         return edited(inPart("xl/worksheets/sheet1.xml", "</sheetData>",
+                              "</sheetData><mergeCells count=\"1\"><mergeCell ref=\"A1:A3\"/></mergeCells>"));
+       },
+       ""},
       // The theme is read by the Go reader alone.
       {"theme_malformed", [] { return edited([](auto& parts) { parts.push_back({"xl/theme/theme1.xml", "<a:theme><a:x></a:theme>"}); }); },
        "xl/theme/theme1.xml: malformed XML"},
