@@ -6,9 +6,30 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
+#include <string_view>
 
 namespace defgen::test {
+
+namespace {
+
+// The marks of formatted numbers and booleans; a unit separator ends the
+// format code, which never holds one.
+constexpr std::string_view kFormattedMark = "#f:";
+constexpr std::string_view kBooleanMark = "#b:";
+constexpr char kCodeEnd = '\x1f';
+
+}  // namespace
+
+std::string formattedNumber(const std::string& code, double value) {
+  std::ostringstream text;
+  text.precision(17);
+  text << kFormattedMark << code << kCodeEnd << value;
+  return text.str();
+}
+
+std::string booleanCell(bool value) { return std::string(kBooleanMark) + (value ? "1" : "0"); }
 
 void writeWorkbook(const std::string& path, const std::vector<SheetSpec>& sheets) {
   lxw_workbook* wb = workbook_new(path.c_str());
@@ -23,12 +44,25 @@ void writeWorkbook(const std::string& path, const std::vector<SheetSpec>& sheets
       std::abort();
     }
     if (layout.hidden) worksheet_hide(ws);
+    std::map<std::string, lxw_format*> formats;  // by number format code
     for (size_t r = 0; r < layout.rows.size(); ++r) {
       for (size_t c = 0; c < layout.rows[r].size(); ++c) {
         const std::string& text = layout.rows[r][c];
         if (text.empty()) continue;
         if (text.rfind("#n:", 0) == 0) {
           worksheet_write_number(ws, lxw_row_t(r), lxw_col_t(c), std::strtod(text.c_str() + 3, nullptr), nullptr);
+        } else if (text.rfind(kFormattedMark, 0) == 0) {
+          const size_t end = text.find(kCodeEnd);
+          const std::string code = text.substr(kFormattedMark.size(), end - kFormattedMark.size());
+          lxw_format*& format = formats[code];
+          if (format == nullptr) {
+            format = workbook_add_format(wb);
+            format_set_num_format(format, code.c_str());
+          }
+          worksheet_write_number(ws, lxw_row_t(r), lxw_col_t(c), std::strtod(text.c_str() + end + 1, nullptr),
+                                 format);
+        } else if (text.rfind(kBooleanMark, 0) == 0) {
+          worksheet_write_boolean(ws, lxw_row_t(r), lxw_col_t(c), text == "#b:1", nullptr);
         } else {
           worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), text.c_str(), nullptr);
         }

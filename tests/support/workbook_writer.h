@@ -9,10 +9,18 @@ namespace defgen::test {
 struct SheetSpec {
   std::string name;
   // Rows from row 1; an empty text leaves the cell unwritten. A text that
-  // starts with "#n:" is written as the number that follows ("#n:3.5").
+  // starts with "#n:" is written as the number that follows ("#n:3.5");
+  // formattedNumber and booleanCell make the texts of the other kinds.
   std::vector<std::vector<std::string>> rows;
   bool hidden = false;
 };
+
+// A cell text that writes `value` as a number shown through the number
+// format `code` ("0%", "yyyy-mm-dd").
+std::string formattedNumber(const std::string& code, double value);
+
+// A cell text that writes a boolean cell, as Excel stores TRUE and FALSE.
+std::string booleanCell(bool value);
 
 // Aborts the test program on failure.
 void writeWorkbook(const std::string& path, const std::vector<SheetSpec>& sheets);
