@@ -107,6 +107,34 @@ void appendGoRawOrQuoted(std::string& out, std::string_view text) {
   out += '`';
 }
 
+std::string goCommentText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    const uint8_t b = uint8_t(text[i]);
+    if (b == '\r' || b == '\n') {
+      out += ' ';
+      ++i;
+    } else if (b == 0) {
+      out += "\\x00";
+      ++i;
+    } else if (b < 0x80) {
+      out += char(b);
+      ++i;
+    } else if (isByteOrderMark(text, i)) {
+      out += "\\ufeff";
+      i += 3;
+    } else if (size_t n = multiByteLength(text, i); n > 0) {
+      out.append(text.substr(i, n));
+      i += n;
+    } else {
+      appendHexEscape(out, b);
+      ++i;
+    }
+  }
+  return out;
+}
+
 std::string goRawOrQuoted(std::string_view text) {
   std::string out;
   out.reserve(text.size() + 2);

@@ -20,4 +20,9 @@ void appendGoQuoted(std::string& out, std::string_view text);
 std::string goRawOrQuoted(std::string_view text);
 void appendGoRawOrQuoted(std::string& out, std::string_view text);
 
+// The text of a line comment: on one line (carriage returns and line feeds
+// become blanks) and without what Go rejects in a source file: NUL, invalid
+// UTF-8 and U+FEFF are written as \x00, \xNN and \ufeff.
+std::string goCommentText(std::string_view text);
+
 }  // namespace defgen

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "base/utf8_text.h"
+
 namespace defgen {
 
 namespace {
@@ -14,6 +16,10 @@ std::string formatted(const char* format, Args... args) {
   std::snprintf(text.data(), text.size() + 1, format, args...);
   return text;
 }
+
+// A name or text from the workbook as a message shows it: invalid UTF-8
+// escaped, so that the line stays readable text.
+std::string shown(std::string_view text) { return escapeInvalidUtf8(text); }
 
 }  // namespace
 
@@ -43,7 +49,7 @@ std::string baseTypeError(const std::string& sf, int sheet, int column, std::str
   return formatted(
       "类型必须是：bool、int、const、unique、float、string、json、sheet、referer其中之一，"
       "在文件%s第%d张表第%d行，类型为：\"%s\"",
-      sf.c_str(), sheet, column, std::string(base).c_str());
+      sf.c_str(), sheet, column, shown(base).c_str());
 }
 
 std::string constDefinitionError(const std::string& sf, int sheet, int column) {
@@ -61,7 +67,7 @@ std::string secondUniqueError(const std::string& sf, int sheet, int column) {
 
 std::string sheetFieldError(const std::string& sf, int32_t sdx, int32_t idx, std::string_view val) {
   return formatted("被引用的sheet表中出现不支持的字段类型，在文件%s第%d张表第%d列，值为：\"%s\"", sf.c_str(),
-                   int(sdx + 1), int(idx + 1), std::string(val).c_str());
+                   int(sdx + 1), int(idx + 1), shown(val).c_str());
 }
 
 std::string jsonTypeNameMissingError(const std::string& sf, int sheet, int column) {
@@ -71,7 +77,7 @@ std::string jsonTypeNameMissingError(const std::string& sf, int sheet, int colum
 
 std::string jsonTypeNameShortError(const std::string& sf, int sheet, int column, std::string_view type_name) {
   return formatted("主表json字段的类型名必须多于6个字节，例如Rewards_Json，在文件%s第%d张表第%d列，类型名为：\"%s\"",
-                   sf.c_str(), sheet, column, std::string(type_name).c_str());
+                   sf.c_str(), sheet, column, shown(type_name).c_str());
 }
 
 std::string notesMainSheetError(const std::string& sf) {
@@ -82,7 +88,7 @@ std::string sheetIdentifierError(const std::string& sf, int sheet, std::string_v
   return formatted(
       "sheet名称转换后不能用作Go名称，转换后的名称只能由字母、数字组成，并且开头必须是字母，在文件%s第%d张表，"
       "名称为：\"%s\"，转换后为：\"%s\"",
-      sf.c_str(), sheet, std::string(name).c_str(), std::string(styled).c_str());
+      sf.c_str(), sheet, shown(name).c_str(), shown(styled).c_str());
 }
 
 std::string fieldIdentifierError(const std::string& sf, int sheet, int column, std::string_view name,
@@ -90,29 +96,29 @@ std::string fieldIdentifierError(const std::string& sf, int sheet, int column, s
   return formatted(
       "字段名称转换后不能用作Go名称，转换后的名称只能由字母、数字组成，并且开头必须是字母，在文件%s第%d张表第%d列，"
       "名称为：\"%s\"，转换后为：\"%s\"",
-      sf.c_str(), sheet, column, std::string(name).c_str(), std::string(styled).c_str());
+      sf.c_str(), sheet, column, shown(name).c_str(), shown(styled).c_str());
 }
 
 std::string duplicateFieldError(const std::string& sf, int sheet, int first_column, int column, std::string_view F) {
   return formatted("字段名称转换后重复，同一张表的字段名必须唯一，在文件%s第%d张表第%d列与第%d列，值为：\"%s\"",
-                   sf.c_str(), sheet, first_column, column, std::string(F).c_str());
+                   sf.c_str(), sheet, first_column, column, shown(F).c_str());
 }
 
 std::string duplicateConstantError(const std::string& sf, int sheet, int column, std::string_view constant) {
   return formatted("const字段中的常量名转换后重复，在文件%s第%d张表第%d列，常量为：\"%s\"", sf.c_str(), sheet,
-                   column, std::string(constant).c_str());
+                   column, shown(constant).c_str());
 }
 
 std::string jsonTypeNameIdentifierError(const std::string& sf, int sheet, int column, std::string_view type_name) {
   return formatted(
       "主表json字段的类型名必须由字母、数字与下划线组成并以字母开头，去掉末尾6个字节后仍须如此，小写后不能是Go关键字，"
       "在文件%s第%d张表第%d列，类型名为：\"%s\"",
-      sf.c_str(), sheet, column, std::string(type_name).c_str());
+      sf.c_str(), sheet, column, shown(type_name).c_str());
 }
 
 std::string sheetColumnNotesError(const std::string& sf, int column, std::string_view F, int sheet) {
   return formatted("sheet字段引用的表不能是注释页，在文件%s第1张表第%d列，值为：\"%s\"，引用的是第%d张表",
-                   sf.c_str(), column, std::string(F).c_str(), sheet);
+                   sf.c_str(), column, shown(F).c_str(), sheet);
 }
 
 std::string sheetColumnNameError(const std::string& sf, int column, std::string_view F, int sheet,
@@ -120,32 +126,32 @@ std::string sheetColumnNameError(const std::string& sf, int column, std::string_
   return formatted(
       "sheet字段的名称转换后必须与被引用表的名称转换后一致，在文件%s第1张表第%d列，值为：\"%s\"，"
       "第%d张表的名称为：\"%s\"",
-      sf.c_str(), column, std::string(F).c_str(), sheet, std::string(S).c_str());
+      sf.c_str(), column, shown(F).c_str(), sheet, shown(S).c_str());
 }
 
 std::string nameClashError(std::string_view name, const std::string& first_sf, int first_sheet,
                            const std::string& sf, int sheet) {
   return formatted(
       "生成的Go名称重复，所有表文件同属一个包，名称必须唯一，在文件%s第%d张表与文件%s第%d张表，名称为：\"%s\"",
-      first_sf.c_str(), first_sheet, sf.c_str(), sheet, std::string(name).c_str());
+      first_sf.c_str(), first_sheet, sf.c_str(), sheet, shown(name).c_str());
 }
 
 std::string commonNameClashError(std::string_view name, const std::string& sf, int sheet) {
   return formatted("生成的Go名称与common.go中的名称重复，在文件%s第%d张表，名称为：\"%s\"", sf.c_str(), sheet,
-                   std::string(name).c_str());
+                   shown(name).c_str());
 }
 
 std::string refererTableMissingError(const std::string& sf, int column, std::string_view F) {
   return formatted(
       "referer字段引用的表不存在，字段名称转换后必须是某个配置文件第一张表的名称转换后的结果，在文件%s第1张表第%d列，"
       "值为：\"%s\"",
-      sf.c_str(), column, std::string(F).c_str());
+      sf.c_str(), column, shown(F).c_str());
 }
 
 std::string refererTableNoUniqueError(const std::string& sf, int column, std::string_view F,
                                       const std::string& target_sf) {
   return formatted("referer字段引用的表没有unique字段，在文件%s第1张表第%d列，值为：\"%s\"，被引用的表在文件%s",
-                   sf.c_str(), column, std::string(F).c_str(), target_sf.c_str());
+                   sf.c_str(), column, shown(F).c_str(), target_sf.c_str());
 }
 
 }  // namespace defgen

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "base/utf8_text.h"
 #include "xlsx/xml_document.h"
 
 namespace defgen::xlsx {
@@ -126,18 +127,18 @@ void compareGoPackageView(const PackageLayout& layout, pugi::xml_node workbook,
     const ZipEntry* our_entry = i < ours.size() ? directory.find(ours[i].part) : nullptr;
     if (i < go.size() && i < ours.size() && go[i].name == ours[i].name && go[i].entry == our_entry) continue;
     if (i < ours.size() && i < go.size() && go[i].name == ours[i].name) {
-      check.note(where + "sheet \"" + ours[i].name + "\" is read from " + ours[i].part + " here, but " +
+      check.note(where + "sheet \"" + escapeInvalidUtf8(ours[i].name) + "\" is read from " + ours[i].part + " here, but " +
                  std::string(kGoReader) + " reads it from " + go[i].entry->name);
       return;
     }
     bool go_extra = i < go.size();
     for (size_t k = i; go_extra && k < ours.size(); ++k) go_extra = ours[k].name != go[i].name;
     if (go_extra) {
-      check.note(where + "sheet \"" + go[i].name + "\" is not a worksheet, but " + std::string(kGoReader) +
+      check.note(where + "sheet \"" + escapeInvalidUtf8(go[i].name) + "\" is not a worksheet, but " + std::string(kGoReader) +
                  " reads it as one, from " + go[i].entry->name +
                  " (the part that its sheetId names); make the chart sheet anew or move its chart into a worksheet");
     } else {
-      check.note(where + "sheet \"" + ours[i].name + "\" (part " + ours[i].part + "): " + std::string(kGoReader) +
+      check.note(where + "sheet \"" + escapeInvalidUtf8(ours[i].name) + "\" (part " + ours[i].part + "): " + std::string(kGoReader) +
                  " does not find its part; it reads worksheets only from xl/worksheets/, through relationships of type " +
                  std::string(kWorksheetRelationship) + notFoundReason(ours[i].part, our_entry));
     }

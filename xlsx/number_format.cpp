@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/utf8_text.h"
+
 namespace defgen::xlsx {
 namespace {
 
@@ -51,34 +53,6 @@ bool looksDecimal(std::string_view s) {
     if (exponent == 0) return false;
   }
   return i == s.size();
-}
-
-// The length of the valid UTF-8 sequence at the start of `s`, as Go decodes
-// one: no overlong forms, no surrogates, nothing beyond U+10FFFF; 0 when the
-// first byte does not start a valid sequence.
-size_t utf8SequenceLength(std::string_view s) {
-  const auto byte = [&s](size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char c = byte(0);
-  size_t len = 0;
-  unsigned char low = 0x80, high = 0xBF;  // range of the second byte
-  if (c >= 0xC2 && c <= 0xDF) {
-    len = 2;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    len = 3;
-    if (c == 0xE0) low = 0xA0;
-    if (c == 0xED) high = 0x9F;
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    len = 4;
-    if (c == 0xF0) low = 0x90;
-    if (c == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (s.size() < len || byte(1) < low || byte(1) > high) return 0;
-  for (size_t k = 2; k < len; ++k) {
-    if ((byte(k) & 0xC0) != 0x80) return 0;
-  }
-  return len;
 }
 
 // Go's strconv.Quote, for the texts this reader meets: printable bytes and

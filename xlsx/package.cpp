@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "base/utf8_text.h"
 #include "xlsx/go_package_view.h"
 #include "xlsx/xml_document.h"
 #include "xlsx/xml_scanner.h"
@@ -189,7 +190,7 @@ Error readPackage(ZipReader& zip, PackageLayout& out, ReloadCheck& check) {
     }
     auto rel = rels.find(id);
     if (rel == rels.end() || rel->second.target.empty()) {
-      return out.workbook_part + ": sheet \"" + name + "\" has no relationship to its part";
+      return out.workbook_part + ": sheet \"" + escapeInvalidUtf8(name) + "\" has no relationship to its part";
     }
     // Chart, dialog and macro sheets hold no cells of a table.
     if (!endsWith(rel->second.type, "/worksheet")) continue;

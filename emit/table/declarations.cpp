@@ -1,7 +1,6 @@
 #include "emit/table/declarations.h"
 
-#include <algorithm>
-
+#include "emit/go_literal.h"
 #include "emit/table/go_types.h"
 #include "emit/template.h"
 #include "schema/styling.h"
@@ -73,14 +72,6 @@ constexpr std::string_view kConstBlock =
 
 constexpr std::string_view kConstDefinition = "\t$F$_$definition$\r\n";
 
-// A line break in the comment would end the Go comment and leave the rest of
-// the text behind as code.
-std::string oneLine(std::string_view comment) {
-  std::string line(comment);
-  std::replace_if(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-  return line;
-}
-
 }  // namespace
 
 void writeHeader(std::string& out, std::string_view xlsx_import, bool with_json) {
@@ -92,7 +83,7 @@ void writeSheetDeclarations(std::string& out, const SheetSchema& sheet) {
   std::string json_type_texts;
   for (const Column& column : sheet.columns) {
     if (column.named()) {
-      emit(fields, kField, {{"F", column.field}, {"type", goFieldType(column)}, {"comment", oneLine(column.comment)}});
+      emit(fields, kField, {{"F", column.field}, {"type", goFieldType(column)}, {"comment", goCommentText(column.comment)}});
     }
     if (firstCommaPart(column.type_text) == "json") emit(json_type_texts, kJsonTypeText, {{"text", column.param}});
   }
@@ -103,7 +94,7 @@ void writeConstBlocks(std::string& out, const std::vector<ConstBlock>& blocks) {
   for (const ConstBlock& block : blocks) {
     std::string definitions;
     for (const std::string& line : block.definitions) {
-      emit(definitions, kConstDefinition, {{"F", block.field}, {"definition", camelStyleConst(line)}});
+      emit(definitions, kConstDefinition, {{"F", block.field}, {"definition", goCommentText(camelStyleConst(line))}});
     }
     emit(out, kConstBlock, {{"definitions", definitions}});
   }

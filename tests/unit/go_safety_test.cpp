@@ -116,7 +116,8 @@ TEST(GoSafeHeaders, RejectsWhatGoCannotCompile) {
       {"middle dot in a field name", {sheet("item", {"a·b"}, {"int"})},
        field_name + "在文件cfg/item.xlsx第1张表第1列，名称为：\"a·b\"，转换后为：\"A·b\""},
       {"invalid UTF-8 in a field name", {sheet("item", {"a\xff"}, {"int"})},
-       field_name + "在文件cfg/item.xlsx第1张表第1列，名称为：\"a\xff\"，转换后为：\"A\xff\""},
+       // shown escaped, not raw
+       field_name + "在文件cfg/item.xlsx第1张表第1列，名称为：\"a\\xff\"，转换后为：\"A\\xff\""},
       {"field names styled alike", {sheet("item", {"id", "a_b", "x", "aB"}, {"int", "int", "int", "string"})},
        duplicate + "第1张表第2列与第4列，值为：\"AB\""},
       {"field names equal once trimmed", {plain("item"), sheet("reward", {"level", "__level"}, {"int", "int"})},
