@@ -37,6 +37,26 @@ struct Column {
   bool named() const { return !field.empty(); }
 };
 
+// Whether a referenced sheet's column fills a nested record: only a bare
+// int, bool, float or string type text does; a row that a sheet column
+// references cannot hold another named column.
+inline bool fillsNestedRecord(const Column& column) {
+  switch (column.base) {
+    case BaseType::Int:
+    case BaseType::Bool:
+    case BaseType::Float:
+    case BaseType::String:
+      return column.bare_type;
+    case BaseType::Const:
+    case BaseType::Unique:
+    case BaseType::Json:
+    case BaseType::Sheet:
+    case BaseType::Referer:
+      break;
+  }
+  return false;
+}
+
 // One filter mark: the styled field name and the base type of its column
 // (const for a filter line of a const column).
 struct FilterEntry {

@@ -106,25 +106,6 @@ bool fitsInt32(int64_t v) {
   return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
 }
 
-// A referenced sheet's cell becomes a nested value only under a bare int,
-// bool, float or string type text.
-bool nestedValueAllowed(const Column& column) {
-  switch (column.base) {
-    case BaseType::Int:
-    case BaseType::Bool:
-    case BaseType::Float:
-    case BaseType::String:
-      return column.bare_type;
-    case BaseType::Const:
-    case BaseType::Unique:
-    case BaseType::Json:
-    case BaseType::Sheet:
-    case BaseType::Referer:
-      break;
-  }
-  return false;
-}
-
 class LiteralWriter {
  public:
   LiteralWriter(std::string& out, const std::string& sf, const xlsx::Workbook& workbook,
@@ -275,7 +256,7 @@ class LiteralWriter {
       };
       if (!first) out_ += kSeparator;
       first = false;
-      if (!nestedValueAllowed(target)) return fail(kNestedTypeMessage);
+      if (!fillsNestedRecord(target)) return fail(kNestedTypeMessage);
       if (Error e = writeNestedValue(target, nv, fail)) return e;
     }
     out_ += kNestedClose;
@@ -312,7 +293,7 @@ class LiteralWriter {
       case BaseType::Json:
       case BaseType::Sheet:
       case BaseType::Referer:
-        break;  // refused by nestedValueAllowed
+        break;  // refused by fillsNestedRecord
     }
     return fail(kNestedTypeMessage);
   }

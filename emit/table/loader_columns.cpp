@@ -121,32 +121,13 @@ constexpr std::string_view kNestedUnsupported =
     "\t\t\t_ = itm2\r\n"
     "\t\t\treturn fmt.Sprintf(`被引用的sheet表中只能使用bool、int、const、json、float、string类型，在文件%s的第%d张表第%d行第%d列，值为：\"%s\"`, sf, $sheet_no$, ref, $c$+1, val)\r\n";
 
-// Whether a referenced sheet's column gives a nested value: a bare int,
-// bool, float or string type text.
-bool nestedValueAllowed(const Column& column) {
-  switch (column.base) {
-    case BaseType::Int:
-    case BaseType::Bool:
-    case BaseType::Float:
-    case BaseType::String:
-      return column.bare_type;
-    case BaseType::Const:
-    case BaseType::Unique:
-    case BaseType::Json:
-    case BaseType::Sheet:
-    case BaseType::Referer:
-      break;
-  }
-  return false;
-}
-
 // Writes the statements of one referenced column; false once the block has
 // ended with the message for a column it cannot fill.
 bool writeNestedColumn(std::string& out, const Column& column, std::string_view c, std::string_view sheet_no) {
   emit(out, kNestedVal, {{"c", c}});
   if (!column.named()) return true;
   const TemplateVars vars = {{"G", column.field}, {"sheet_no", sheet_no}, {"c", c}};
-  if (!nestedValueAllowed(column)) {
+  if (!fillsNestedRecord(column)) {
     emit(out, kNestedUnsupported, vars);
     return false;
   }
