@@ -62,6 +62,15 @@ std::string readFileStart(const std::string& path, size_t size);
 // Removes the file at `path`. Failure text: "remove <path>: <reason>".
 Error removeFile(const std::string& path);
 
+// Has every large block (sheet models, table texts) taken from and given
+// back to the system on its own, so that what a run has freed does not stay
+// in the allocator and the run's peak memory is what it holds at once.
+void returnLargeBlocks();
+
+// The number of CPUs this process may run on (its affinity, as taskset
+// sets it), at least 1.
+size_t usableCpus();
+
 // Size in bytes of the file open as `file`; nullopt when it cannot be told.
 std::optional<uint64_t> fileSize(std::FILE* file);
 

@@ -1,9 +1,14 @@
 #ifndef _WIN32
 #include <dirent.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+#include <sched.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "base/platform.h"
@@ -70,6 +75,20 @@ std::optional<uint64_t> fileSize(std::FILE* file) {
   struct stat st;
   if (::fstat(::fileno(file), &st) != 0) return std::nullopt;
   return uint64_t(st.st_size);
+}
+
+size_t usableCpus() {
+  cpu_set_t set;
+  if (::sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return std::max(1L, ::sysconf(_SC_NPROCESSORS_ONLN));
+}
+
+void returnLargeBlocks() {
+#if defined(__GLIBC__)
+  // A fixed threshold: by default glibc raises it to the size of each large
+  // block freed, after which blocks of that size stay in its heaps.
+  ::mallopt(M_MMAP_THRESHOLD, 128 << 10);
+#endif
 }
 
 }  // namespace defgen::platform

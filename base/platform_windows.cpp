@@ -167,5 +167,21 @@ std::optional<uint64_t> fileSize(std::FILE* file) {
   return uint64_t(st.st_size);
 }
 
+size_t usableCpus() {
+  DWORD_PTR process = 0, system = 0;
+  if (::GetProcessAffinityMask(::GetCurrentProcess(), &process, &system) && process != 0) {
+    size_t count = 0;
+    for (; process != 0; process &= process - 1) ++count;
+    return count;
+  }
+  SYSTEM_INFO info;
+  ::GetSystemInfo(&info);
+  return info.dwNumberOfProcessors > 0 ? info.dwNumberOfProcessors : 1;
+}
+
+void returnLargeBlocks() {
+  // The Windows heap gives large blocks back to the system on its own.
+}
+
 }  // namespace defgen::platform
 #endif

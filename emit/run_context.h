@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/workers.h"
 #include "emit/table/data_literal.h"
 #include "schema/schema.h"
 
@@ -73,6 +74,8 @@ struct RunContext {
   // The table files this run has written, with the workbook of each, so
   // that the end of the run tells them from those of earlier runs.
   std::map<std::string, std::string> table_files;  // table file path to workbook path
+  // Threads for the work that needs no run-wide state; none: all on this one.
+  Workers* workers = nullptr;
 
   explicit RunContext(BuildSettings s = {}) : settings(std::move(s)) { common_file.reserve(64 * 1024); }
 };

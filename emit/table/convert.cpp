@@ -26,26 +26,39 @@ Error claimRegistryKey(RunContext& run, const std::string& sf, const std::string
 }  // namespace
 
 Error convertWorkbook(RunContext& run, const std::string& sf, const std::string& df) {
-  xlsx::Workbook workbook;
-  if (Error e = xlsx::openWorkbook(sf, workbook)) return *e + " " + sf;
-  if (!workbook.reloadProblem().empty()) return workbook.reloadProblem() + " " + sf;
+  Conversion c{sf, df};
+  if (Error e = readConversion(c)) return e;
+  if (Error e = claimConversion(run, c)) return e;
+  if (Error e = writeConversionText(run.settings, run.workers, c)) return e;
+  return commitConversion(run, c);
+}
 
-  WorkbookSchema schema;
-  if (Error e = headerPass(sf, workbook, run.const_fields, schema)) return e;
-  const std::string B = fileName(sf);
-  if (Error e = claimRegistryKey(run, sf, B)) return e;
-  if (Error e = claimTopLevelNames(run, sf, schema)) return e;
+Error readConversion(Conversion& c) {
+  if (Error e = xlsx::openWorkbook(c.sf, c.workbook)) return *e + " " + c.sf;
+  if (!c.workbook.reloadProblem().empty()) return c.workbook.reloadProblem() + " " + c.sf;
+  return std::nullopt;
+}
 
+Error claimConversion(RunContext& run, Conversion& c) {
+  if (Error e = headerPass(c.sf, c.workbook, run.const_fields, c.schema)) return e;
+  if (Error e = claimRegistryKey(run, c.sf, fileName(c.sf))) return e;
+  if (Error e = claimTopLevelNames(run, c.sf, c.schema)) return e;
   // Referers within the table are linked at package initialisation; those
   // that only a later workbook shows to close a cycle are written that way
   // once every workbook is converted (rewriteCycleTables).
-  const LinkedLater linked_later = refersToItself(schema);
-  std::string text;
-  TableValues values;
-  if (Error e = writeTableFile({sf, B, workbook, schema, run.settings, linked_later}, text, values)) return e;
-  if (Error e = platform::replaceFile(df, text)) return *e + " " + sf;
-  writeRegistryEntry(run.common_file, B, schema.tableName());
-  recordTable(run, sf, df, schema, std::move(values), linked_later);
+  c.linked_later = refersToItself(c.schema);
+  return std::nullopt;
+}
+
+Error writeConversionText(const BuildSettings& settings, Workers* workers, Conversion& c) {
+  const std::string B = fileName(c.sf);
+  return writeTableFile({c.sf, B, c.workbook, c.schema, settings, c.linked_later, workers}, c.text, c.values);
+}
+
+Error commitConversion(RunContext& run, Conversion& c) {
+  if (Error e = platform::replaceFile(c.df, c.text)) return *e + " " + c.sf;
+  writeRegistryEntry(run.common_file, fileName(c.sf), c.schema.tableName());
+  recordTable(run, c.sf, c.df, c.schema, std::move(c.values), c.linked_later);
   return std::nullopt;
 }
 
@@ -57,7 +70,8 @@ Error rewriteCycleTables(RunContext& run) {
     if (Error e = xlsx::openWorkbook(table->sf, workbook)) return *e + " " + table->sf;
     std::string text;
     TableValues values;
-    const TableFileInput in{table->sf, fileName(table->sf), workbook, table->schema, run.settings, linked_later};
+    const TableFileInput in{table->sf, fileName(table->sf), workbook, table->schema, run.settings, linked_later,
+                            run.workers};
     if (Error e = writeTableFile(in, text, values)) return e;
     if (Error e = platform::replaceFile(table->df, text)) return *e + " " + table->sf;
   }

@@ -4,12 +4,42 @@
 #include <string>
 
 #include "base/error.h"
+#include "base/workers.h"
 #include "emit/run_context.h"
+#include "emit/table/data_literal.h"
+#include "schema/schema.h"
+#include "xlsx/workbook.h"
 
 namespace defgen::table {
 
 // `sf` is the workbook path, `df` the table file to write.
 Error convertWorkbook(RunContext& run, const std::string& sf, const std::string& df);
+
+// The same conversion in four steps, so that a run can work on several
+// workbooks at once: the first and third need nothing of the run and may
+// run on any thread, at any time; the second and fourth read and change the
+// run's state and must run in walk order. Running them one after the other
+// is convertWorkbook.
+struct Conversion {
+  std::string sf;
+  std::string df;
+  xlsx::Workbook workbook;
+  WorkbookSchema schema;
+  LinkedLater linked_later;
+  std::string text;  // the table file
+  TableValues values;
+};
+
+// 1. Reads the workbook.
+Error readConversion(Conversion& c);
+// 2. The header pass and the claims of run-wide names (const fields,
+//    registry key, top-level names).
+Error claimConversion(RunContext& run, Conversion& c);
+// 3. The table file's text; `workers`, when given, format the rows of a
+//    large table side by side.
+Error writeConversionText(const BuildSettings& settings, Workers* workers, Conversion& c);
+// 4. Writes the table file and records the table in the run.
+Error commitConversion(RunContext& run, Conversion& c);
 
 // After the walk and its checks: writes again the table files whose referers
 // turn out to close a cycle through other tables, so that those records are

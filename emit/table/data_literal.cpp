@@ -1,8 +1,12 @@
 #include "emit/table/data_literal.h"
 
+#include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cstdint>
+#include <iterator>
 #include <limits>
+#include <optional>
 #include <unordered_set>
 
 #include "emit/go_literal.h"
@@ -106,58 +110,82 @@ bool fitsInt32(int64_t v) {
   return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
 }
 
-class LiteralWriter {
- public:
-  LiteralWriter(std::string& out, const std::string& sf, const xlsx::Workbook& workbook,
-                const WorkbookSchema& schema, const LinkedLater& linked_later, TableValues& values)
-      : out_(out),
-        sf_(sf),
-        sheets_(workbook.sheets()),
-        schema_(schema),
-        N_(schema.tableName()),
-        columns_(schema.main().columns),
-        linked_later_(linked_later),
-        values_(values),
-        unique_values_(columns_.size()),
-        link_keys_(columns_.size()) {}
+// The text of one range of the main sheet's rows and what those rows held,
+// formatted on its own so that ranges can be formatted side by side.
+struct RowsPart {
+  uint32_t first_row = 0;  // 0-based, the first of the range
+  uint32_t end_row = 0;    // 0-based, past the last
+  std::string text;
+  size_t records = 0;
+  std::vector<int32_t> keys;      // values of the unique column, in row order
+  std::vector<uint32_t> key_rows;  // the 1-based row of each key
+  std::vector<RefererCell> referer_cells;
+  std::vector<std::vector<int32_t>> link_keys;  // per column linked later, its keys
+  Error error;  // the first value of the range that does not convert
+  uint32_t error_row = 0;     // its 1-based row
+  uint32_t error_column = 0;  // its 0-based column
+};
 
-  Error write() {
-    values_ = TableValues{};
-    emit(out_, kDeclarations, {{"N", N_}});
-    emit(out_, schema_.hasUnique() ? kRowsOpen : kListOpen, {{"N", N_}});
-    if (Error e = writeRows()) return e;
-    emit(out_, kLiteralClose);
-    if (schema_.hasUnique()) emit(out_, kMapBuilder, {{"N", N_}, {"U", schema_.uniqueColumn().field}});
-    writeLinks();
-    writeHotFunction();
-    return std::nullopt;
+// What every range reads, and the size of the table file so far.
+struct LiteralContext {
+  const std::string& sf;
+  const std::vector<xlsx::Sheet>& sheets;
+  const WorkbookSchema& schema;
+  const std::string& N;
+  const std::vector<Column>& columns;
+  const LinkedLater& linked_later;
+  uint64_t bound;                       // the largest table file written
+  uint64_t head_size;                   // the table file before the rows
+  std::atomic<uint64_t> rows_size = 0;  // the rows formatted so far, in all ranges
+  std::atomic<bool> too_large = false;  // past kTableFileBound: rows are checked, no longer kept
+};
+
+// Formats the rows of one range.
+class RowWriter {
+ public:
+  RowWriter(LiteralContext& context, RowsPart& part)
+      : context_(context), part_(part), out_(part.text), columns_(context.columns) {
+    part_.link_keys.resize(columns_.size());
   }
 
- private:
-  // Rows from the fifth on; cells beyond the name row are not read, and a
-  // cell that a row does not reach reads as the empty text.
-  Error writeRows() {
-    const xlsx::Sheet& sheet = sheets_[0];
-    for (uint32_t r = 4; r < sheet.rowCount(); ++r) {
+  void writeRows() {
+    const xlsx::Sheet& sheet = context_.sheets[0];
+    for (uint32_t r = part_.first_row; r < part_.end_row; ++r) {
       const xlsx::Row row = sheet.row(r);
       if (!keepsRow(row.text(0), scratch_)) continue;
-      ++values_.records;
+      const size_t row_start = out_.size();
+      ++part_.records;
       out_ += kRowOpenHead;
-      out_ += N_;
+      out_ += context_.N;
       out_ += kRowOpenTail;
       for (uint32_t c = 0; c < columns_.size(); ++c) {
         if (!columns_[c].named()) continue;
-        if (Error e = writeValue(r + 1, c, row.text(c))) return e;
+        if (Error e = writeValue(r + 1, c, row.text(c))) {
+          part_.error = std::move(e);
+          part_.error_row = r + 1;
+          part_.error_column = c;
+          return;
+        }
       }
       out_ += kRowClose;
+      keepWithinBound(row_start);
     }
-    return std::nullopt;
+  }
+
+ private:
+  // Past the bound the rows are still checked, so that the first value that
+  // does not convert is found wherever it is, but their text is dropped.
+  void keepWithinBound(size_t row_start) {
+    const uint64_t row_size = out_.size() - row_start;
+    const uint64_t size = context_.head_size + (context_.rows_size += row_size);
+    if (size > context_.bound) context_.too_large = true;
+    if (context_.too_large) out_.clear();
   }
 
   Error writeValue(uint32_t row_no, uint32_t c, std::string_view display) {
     const Column& column = columns_[c];
     const std::string_view v = valueText(cleanedText(display, scratch_), column);
-    const auto fail = [&](std::string_view format) { return mainSheetMessage(format, sf_, row_no, c + 1, v); };
+    const auto fail = [&](std::string_view format) { return mainSheetMessage(format, context_.sf, row_no, c + 1, v); };
     switch (column.base) {
       case BaseType::Int:
       case BaseType::Const: {
@@ -186,14 +214,17 @@ class LiteralWriter {
         return std::nullopt;
       }
       case BaseType::String:
+        // Texts cannot fail: past the bound they are not even formatted.
+        if (context_.too_large) return std::nullopt;
         appendGoQuoted(out_, v);
         out_ += kSeparator;
         return std::nullopt;
       case BaseType::Unique: {
+        // Duplicates are found once every range is formatted.
         auto value = decimalInteger(v);
         if (!value || *value < 0 || !fitsInt32(*value)) return fail(kUniqueMessage);
-        if (!unique_values_[c].insert(*value).second) return fail(kDuplicateMessage);
-        values_.keys.push_back(int32_t(*value));
+        part_.keys.push_back(int32_t(*value));
+        part_.key_rows.push_back(row_no);
         appendInt(out_, *value);
         out_ += kSeparator;
         return std::nullopt;
@@ -201,9 +232,9 @@ class LiteralWriter {
       case BaseType::Referer: {
         auto value = decimalInteger(v);
         if (!value || !fitsInt32(*value)) return fail(kRefererMessage);
-        values_.referer_cells.push_back({c + 1, row_no, int32_t(*value), std::string(v)});
-        if (linked_later_.contains(c)) {
-          link_keys_[c].push_back(int32_t(*value));
+        part_.referer_cells.push_back({c + 1, row_no, int32_t(*value), std::string(v)});
+        if (context_.linked_later.contains(c)) {
+          part_.link_keys[c].push_back(int32_t(*value));
           out_ += "nil,";
           return std::nullopt;
         }
@@ -215,6 +246,7 @@ class LiteralWriter {
         return std::nullopt;
       }
       case BaseType::Json:
+        if (context_.too_large) return std::nullopt;
         out_ += column.json_type;
         out_ += "{source:";
         appendGoRawOrQuoted(out_, v);
@@ -236,13 +268,13 @@ class LiteralWriter {
   Error writeSheetReference(uint32_t row_no, uint32_t c, std::string_view v) {
     const Column& column = columns_[c];
     const int64_t sheet_no = column.referenced_sheet;  // checked by the header pass
-    const xlsx::Sheet& sheet = sheets_[size_t(sheet_no - 1)];
+    const xlsx::Sheet& sheet = context_.sheets[size_t(sheet_no - 1)];
     const auto ref_row = decimalInteger(v);
     if (!ref_row || *ref_row < 5 || *ref_row > int64_t(sheet.rowCount())) {
-      return mainSheetMessage(kSheetMessage, sf_, row_no, c + 1, v);
+      return mainSheetMessage(kSheetMessage, context_.sf, row_no, c + 1, v);
     }
     const xlsx::Row row = sheet.row(uint32_t(*ref_row - 1));
-    const std::vector<Column>& nested = schema_.sheets[size_t(sheet_no - 1)].columns;
+    const std::vector<Column>& nested = context_.schema.sheets[size_t(sheet_no - 1)].columns;
     out_ += kNestedOpen;
     out_ += column.field;
     out_ += '{';
@@ -252,7 +284,7 @@ class LiteralWriter {
       if (!target.named()) continue;
       const std::string_view nv = valueText(cleanedText(row.text(cc), nested_scratch_), target);
       const auto fail = [&](std::string_view format) {
-        return referencedSheetMessage(format, sf_, sheet_no, *ref_row, cc + 1, nv);
+        return referencedSheetMessage(format, context_.sf, sheet_no, *ref_row, cc + 1, nv);
       };
       if (!first) out_ += kSeparator;
       first = false;
@@ -286,7 +318,7 @@ class LiteralWriter {
         return std::nullopt;
       }
       case BaseType::String:
-        appendGoQuoted(out_, nv);
+        if (!context_.too_large) appendGoQuoted(out_, nv);
         return std::nullopt;
       case BaseType::Const:
       case BaseType::Unique:
@@ -298,53 +330,223 @@ class LiteralWriter {
     return fail(kNestedTypeMessage);
   }
 
+  LiteralContext& context_;
+  RowsPart& part_;
+  std::string& out_;
+  const std::vector<Column>& columns_;
+  std::string scratch_;
+  std::string nested_scratch_;
+};
+
+// The row and key of the first unique value that an earlier row holds too,
+// within the rows before (`limit_row`, `limit_column`); nullopt when none.
+struct Duplicate {
+  uint32_t row;
+  int32_t key;
+};
+
+class KeySet {
+ public:
+  // Keys are at least 0; a dense range is kept as bits, others in a hash set.
+  KeySet(int32_t low, int32_t high, size_t count) {
+    const uint64_t span = uint64_t(high) - uint64_t(low) + 1;
+    if (span <= 64 * uint64_t(count) + (uint64_t(1) << 20)) {
+      low_ = low;
+      bits_.assign(size_t(span), false);
+    } else {
+      hashed_.reserve(count);
+    }
+  }
+  // False when `key` was inserted before.
+  bool insert(int32_t key) {
+    if (bits_.empty()) return hashed_.insert(key).second;
+    auto bit = bits_[size_t(key - low_)];
+    if (bit) return false;
+    bit = true;
+    return true;
+  }
+
+ private:
+  int32_t low_ = 0;
+  std::vector<bool> bits_;
+  std::unordered_set<int32_t> hashed_;
+};
+
+std::optional<Duplicate> firstDuplicate(const std::vector<RowsPart>& parts, uint32_t limit_row,
+                                        uint32_t limit_column, uint32_t unique_column) {
+  size_t count = 0;
+  int32_t low = INT32_MAX, high = 0;
+  for (const RowsPart& part : parts) {
+    count += part.keys.size();
+    for (int32_t key : part.keys) {
+      low = std::min(low, key);
+      high = std::max(high, key);
+    }
+  }
+  if (count < 2) return std::nullopt;
+  KeySet seen(low, high, count);
+  for (const RowsPart& part : parts) {
+    for (size_t i = 0; i < part.keys.size(); ++i) {
+      const uint32_t row = part.key_rows[i];
+      if (row > limit_row || (row == limit_row && unique_column > limit_column)) return std::nullopt;
+      if (!seen.insert(part.keys[i])) return Duplicate{row, part.keys[i]};
+    }
+  }
+  return std::nullopt;
+}
+
+// Rows per range of a large table; a smaller table is one range.
+constexpr uint32_t kRowsPerPart = 2048;
+
+// More than the text after the rows needs, but for the link keys.
+constexpr size_t kTailRoom = 64 << 10;
+
+class LiteralWriter {
+ public:
+  LiteralWriter(std::string& out, const std::string& sf, const xlsx::Workbook& workbook,
+                const WorkbookSchema& schema, const LinkedLater& linked_later, Workers* workers, uint64_t bound,
+                TableValues& values)
+      : out_(out),
+        context_{sf, workbook.sheets(), schema, schema.tableName(), schema.main().columns, linked_later, bound, 0},
+        workers_(workers),
+        values_(values) {}
+
+  Error write() {
+    values_ = TableValues{};
+    emit(out_, kDeclarations, {{"N", context_.N}});
+    emit(out_, context_.schema.hasUnique() ? kRowsOpen : kListOpen, {{"N", context_.N}});
+    if (Error e = writeRows()) return e;
+    emit(out_, kLiteralClose);
+    const WorkbookSchema& schema = context_.schema;
+    if (schema.hasUnique()) emit(out_, kMapBuilder, {{"N", context_.N}, {"U", schema.uniqueColumn().field}});
+    writeLinks();
+    writeHotFunction();
+    if (out_.size() > context_.bound) return tableFileTooLarge();
+    return std::nullopt;
+  }
+
+ private:
+  // The rows in ranges, side by side when there are workers and enough
+  // rows, then joined in row order. The outcome is the one of formatting
+  // the rows in order: the first value that does not convert, in row and
+  // column order, whichever range holds it; a table file past the bound
+  // fails only when every value converts.
+  Error writeRows() {
+    const uint32_t rows = context_.sheets[0].rowCount();
+    std::vector<RowsPart> parts;
+    const uint32_t per_part = workers_ != nullptr && workers_->threads() > 0 ? kRowsPerPart : UINT32_MAX;
+    for (uint32_t first = 4; first < rows; first = parts.back().end_row) {
+      parts.emplace_back();
+      parts.back().first_row = first;
+      parts.back().end_row = rows - first > per_part ? first + per_part : rows;
+    }
+    context_.head_size = out_.size();
+    if (parts.size() == 1) {
+      // One range is written in place, after the text before it.
+      parts[0].text.swap(out_);
+      RowWriter(context_, parts[0]).writeRows();
+      parts[0].text.swap(out_);
+    } else if (!parts.empty()) {
+      workers_->forEach(parts.size(), [&](size_t i) { RowWriter(context_, parts[i]).writeRows(); });
+    }
+
+    const RowsPart* failed = nullptr;
+    for (const RowsPart& part : parts) {
+      if (part.error) {
+        failed = &part;
+        break;
+      }
+    }
+    if (context_.schema.hasUnique()) {
+      const uint32_t unique = uint32_t(context_.schema.main().unique_column - 1);
+      const auto duplicate = firstDuplicate(parts, failed != nullptr ? failed->error_row : UINT32_MAX,
+                                            failed != nullptr ? failed->error_column : UINT32_MAX, unique);
+      if (duplicate) return duplicateMessage(duplicate->row, unique);
+    }
+    if (failed != nullptr) return failed->error;
+    if (context_.too_large) return tableFileTooLarge();
+
+    // Room for the text after the rows too (the links hold a key per
+    // record), so that the large text is never copied to grow.
+    size_t size = kTailRoom;
+    for (const RowsPart& part : parts) size += part.text.size() + part.records * 12 * context_.linked_later.size();
+    out_.reserve(out_.size() + size);
+    for (RowsPart& part : parts) {
+      out_ += part.text;
+      std::string().swap(part.text);
+      values_.records += part.records;
+      values_.keys.insert(values_.keys.end(), part.keys.begin(), part.keys.end());
+      std::move(part.referer_cells.begin(), part.referer_cells.end(), std::back_inserter(values_.referer_cells));
+      link_keys_.resize(context_.columns.size());
+      for (size_t c = 0; c < part.link_keys.size(); ++c) {
+        link_keys_[c].insert(link_keys_[c].end(), part.link_keys[c].begin(), part.link_keys[c].end());
+      }
+    }
+    return std::nullopt;
+  }
+
+  // The message of a unique value that an earlier row holds too, with the
+  // cell's value text as the row writer reads it.
+  Error duplicateMessage(uint32_t row_no, uint32_t c) const {
+    std::string scratch;
+    const Column& column = context_.columns[c];
+    const std::string_view display = context_.sheets[0].row(row_no - 1).text(c);
+    const std::string_view v = valueText(cleanedText(display, scratch), column);
+    return mainSheetMessage(kDuplicateMessage, context_.sf, row_no, c + 1, v);
+  }
+
+  Error tableFileTooLarge() const {
+    return tableFileTooLargeMessage(context_.sf, context_.bound);
+  }
+
   void writeLinks() {
-    if (linked_later_.empty()) return;
+    const LinkedLater& linked_later = context_.linked_later;
+    if (linked_later.empty()) return;
+    link_keys_.resize(context_.columns.size());
     std::string links;
-    for (size_t c : linked_later_) {
+    for (size_t c : linked_later) {
       std::string keys;
       for (int32_t key : link_keys_[c]) {
         if (!keys.empty()) keys += ", ";
         appendInt(keys, key);
       }
-      const std::string& F = columns_[c].field;
-      emit(out_, kLinkKeys, {{"N", N_}, {"F", F}, {"keys", keys}});
-      emit(links, kLink, {{"N", N_}, {"F", F}});
+      const std::string& F = context_.columns[c].field;
+      emit(out_, kLinkKeys, {{"N", context_.N}, {"F", F}, {"keys", keys}});
+      emit(links, kLink, {{"N", context_.N}, {"F", F}});
     }
-    emit(out_, kLinkInit, {{"N", N_}, {"links", links}});
+    emit(out_, kLinkInit, {{"N", context_.N}, {"links", links}});
   }
 
   void writeHotFunction() {
     std::string json_fields;
-    for (const Column& column : columns_) {
+    for (const Column& column : context_.columns) {
       if (!column.named() || column.base != BaseType::Json) continue;
       emit(json_fields, kHotJsonField,
            {{"F", column.field},
             {"t", jsonDecodeVariable(column.json_type)},
             {"E", jsonElementType(column.json_type)}});
     }
-    emit(out_, kHotFunction, {{"N", N_}, {"json_fields", json_fields}});
+    emit(out_, kHotFunction, {{"N", context_.N}, {"json_fields", json_fields}});
   }
 
   std::string& out_;
-  const std::string& sf_;
-  const std::vector<xlsx::Sheet>& sheets_;
-  const WorkbookSchema& schema_;
-  const std::string& N_;
-  const std::vector<Column>& columns_;
-  const LinkedLater& linked_later_;
+  LiteralContext context_;
+  Workers* workers_;
   TableValues& values_;
-  std::vector<std::unordered_set<int64_t>> unique_values_;  // per column, the keys written so far
-  std::vector<std::vector<int32_t>> link_keys_;              // per column linked later, its keys
-  std::string scratch_;
-  std::string nested_scratch_;
+  std::vector<std::vector<int32_t>> link_keys_;  // per column linked later, its keys
 };
 
 }  // namespace
 
 Error writeDataLiteral(std::string& out, const std::string& sf, const xlsx::Workbook& workbook,
                        const WorkbookSchema& schema, const LinkedLater& linked_later, TableValues& values) {
-  return LiteralWriter(out, sf, workbook, schema, linked_later, values).write();
+  return writeDataLiteral(out, sf, workbook, schema, linked_later, nullptr, kTableFileBound, values);
+}
+
+Error writeDataLiteral(std::string& out, const std::string& sf, const xlsx::Workbook& workbook,
+                       const WorkbookSchema& schema, const LinkedLater& linked_later, Workers* workers,
+                       uint64_t bound, TableValues& values) {
+  return LiteralWriter(out, sf, workbook, schema, linked_later, workers, bound, values).write();
 }
 
 }  // namespace defgen::table

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "base/workers.h"
 #include "schema/schema.h"
 #include "xlsx/workbook.h"
 
@@ -33,10 +34,24 @@ struct TableValues {
 // back (or is the table itself).
 using LinkedLater = std::set<size_t>;
 
+// The largest table file written. The Go compiler needs about 66 times a
+// table file's size in memory to build it (9 GB for 134 MiB, measured in
+// bench/README.md): past this bound it would need over 10 GB, half of a
+// well-equipped build machine, and minutes.
+inline constexpr uint64_t kTableFileBound = uint64_t(160) << 20;  // 160 MiB
+
 // Validates and converts every data value of the main sheet (and the rows its
 // sheet columns refer to) and appends the declarations. `sf` names the
-// workbook in messages.
+// workbook in messages. When every value converts but the table file would
+// pass kTableFileBound, that is the error.
 Error writeDataLiteral(std::string& out, const std::string& sf, const xlsx::Workbook& workbook,
                        const WorkbookSchema& schema, const LinkedLater& linked_later, TableValues& values);
+
+// The same with `workers` formatting the rows of a large table in ranges
+// side by side (nullptr: none), the text and the outcome being the same,
+// and the table file held to `bound` bytes.
+Error writeDataLiteral(std::string& out, const std::string& sf, const xlsx::Workbook& workbook,
+                       const WorkbookSchema& schema, const LinkedLater& linked_later, Workers* workers,
+                       uint64_t bound, TableValues& values);
 
 }  // namespace defgen::table

@@ -25,6 +25,10 @@ std::string fill(std::string_view format, std::initializer_list<std::string_view
 
 }  // namespace
 
+std::string tableFileTooLargeMessage(std::string_view sf, uint64_t bound) {
+  return fill(kTableFileTooLargeMessage, {std::to_string(bound >> 20), sf});
+}
+
 std::string mainSheetMessage(std::string_view format, std::string_view sf, int64_t row, int64_t column,
                              std::string_view value) {
   return fill(format, {sf, std::to_string(row), std::to_string(column), value});

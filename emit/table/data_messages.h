@@ -27,6 +27,12 @@ inline constexpr std::string_view kNestedFloatMessage =
 inline constexpr std::string_view kNestedTypeMessage =
     "被引用的sheet表中只能使用bool、int、const、json、float、string类型，在文件%s的第%d张表第%d行第%d列，值为：\"%s\"";
 
+// A table file past kTableFileBound (data_literal.h).
+inline constexpr std::string_view kTableFileTooLargeMessage =
+    "表文件过大：生成的表文件将超过%d MiB，超出Go编译器能编译的大小，请把数据拆分到多个配置文件中，在文件%s";
+
+std::string tableFileTooLargeMessage(std::string_view sf, uint64_t bound);
+
 // `format` with its %s and %d filled by sf, row, column and value.
 std::string mainSheetMessage(std::string_view format, std::string_view sf, int64_t row, int64_t column,
                              std::string_view value);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/error.h"
+#include "base/workers.h"
 #include "emit/run_context.h"
 #include "emit/table/data_literal.h"
 #include "schema/schema.h"
@@ -19,6 +20,7 @@ struct TableFileInput {
   const WorkbookSchema& schema;
   const BuildSettings& settings;
   const LinkedLater& linked_later;  // referer columns linked at package initialisation
+  Workers* workers = nullptr;       // format the rows of a large table side by side
 };
 
 // Appends the table file's text to `out` and says what the data rows held.

@@ -5,8 +5,8 @@
 #include "emit/table/convert.h"
 #include "emit/table/declarations.h"
 #include "emit/table/run_checks.h"
+#include "tool/main/conversion_pipeline.h"
 #include "tool/walk/stale_table_files.h"
-#include "tool/walk/table_file_names.h"
 #include "tool/walk/walk.h"
 
 namespace defgen {
@@ -47,15 +47,10 @@ Error runGeneration(RunContext& run, const std::string& dir) {
   if (Error e = platform::makeDirectory(dir + "def")) return e;
   const std::string dst = dir + "def/";
   common::writeCommonHead(run.common_file, run.settings);
-  auto convert = [&run, &dst](const std::string& sf, const std::string& df) -> Error {
-    // A table file that Go would not build is refused before it is written.
-    if (Error e = walk::checkTableFileName(sf, std::string_view(df).substr(dst.size()))) return e;
-    if (Error e = walk::checkTableFileCase(sf, df, run.table_files)) return e;
-    if (Error e = table::convertWorkbook(run, sf, df)) return e;
-    run.table_files.emplace(df, sf);
-    return std::nullopt;
-  };
-  if (Error e = walk::walk(dir, dst, run.settings.entry_pattern, convert)) return e;
+  Workers inline_workers(0);
+  Workers& workers = run.workers != nullptr ? *run.workers : inline_workers;
+  const std::vector<walk::WalkStep> steps = walk::planWalk(dir, dst, run.settings.entry_pattern);
+  if (Error e = runWalkSteps(run, steps, dst, workers)) return e;
   // Referer columns may name tables of workbooks converted after them.
   if (Error e = table::checkRunReferences(run)) return e;
   if (Error e = table::rewriteCycleTables(run)) return e;
@@ -77,9 +72,14 @@ int runProgram(int argc, char** argv, const BuildSettings& settings) {
   // soon as the final line shows is never lost.
   platform::holdTermination();
   platform::prepareConsole();
+  platform::returnLargeBlocks();
 
   const std::vector<std::string> args = platform::commandLine(argc, argv);
   RunContext run(settings);
+  // One CPU gets no worker threads: everything runs on this one.
+  const size_t cpus = platform::usableCpus();
+  Workers workers(cpus > 1 ? cpus : 0);
+  run.workers = &workers;
   Error outcome = runGeneration(run, inputDirectory(args.size() > 1 ? args[1].c_str() : nullptr));
   platform::writeOutput(finalLine(outcome));
 

@@ -4,6 +4,7 @@
 // inside the output directory.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "base/error.h"
 
@@ -15,5 +16,22 @@ using ConvertWorkbook = std::function<Error(const std::string& sf, const std::st
 // `src` and `dst` end with a separator. The first error ends the walk.
 Error walk(const std::string& src, const std::string& dst, const std::string& entry_pattern,
            const ConvertWorkbook& convert);
+
+// One step of the walk: create a mirror directory, convert a workbook, or
+// fail (a malformed entry pattern; the walk ends there).
+struct WalkStep {
+  enum class Kind { MirrorDirectory, Workbook, Failure };
+  Kind kind;
+  std::string sf;    // Workbook: the workbook
+  std::string path;  // Workbook: its table file; MirrorDirectory: the directory; Failure: the error text
+};
+
+// The steps of the walk in walk order, found without creating or converting
+// anything, so that a run can work on several workbooks at once. Running
+// them in order, up to the first that fails, is the walk.
+std::vector<WalkStep> planWalk(const std::string& src, const std::string& dst, const std::string& entry_pattern);
+
+// The error text of a mirror directory that cannot be created.
+std::string mirrorDirectoryError(const std::string& failure, const std::string& mirror);
 
 }  // namespace defgen::walk

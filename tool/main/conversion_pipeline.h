@@ -1,0 +1,27 @@
+#pragma once
+// Runs the steps of a walk with several workbooks under way at once. The
+// steps that need nothing of the run (reading a workbook, formatting its
+// table text) run ahead on the workers; every step that reads or changes
+// the run's state, or the output directory, runs on this thread in walk
+// order: the checks of the table file name, the header pass and the claims
+// of run-wide names, mirror directories, writing table files, registry
+// entries. So the output and the outcome are those of converting one
+// workbook after the other: the same files, the same const blocks and
+// registry order, and on a failure the same error, with no table file of a
+// later workbook written.
+#include <string>
+#include <vector>
+
+#include "base/error.h"
+#include "base/workers.h"
+#include "emit/run_context.h"
+#include "tool/walk/walk.h"
+
+namespace defgen {
+
+// `dst` is the output directory (with its separator), for the table file
+// name checks.
+Error runWalkSteps(RunContext& run, const std::vector<walk::WalkStep>& steps, const std::string& dst,
+                   Workers& workers);
+
+}  // namespace defgen
