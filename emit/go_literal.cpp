@@ -2,32 +2,15 @@
 
 #include <cstdint>
 
+#include "base/utf8_text.h"
+
 namespace defgen {
 
 namespace {
 
-bool isContinuation(uint8_t b) { return (b & 0xC0) == 0x80; }
-
 // Length of the well-formed UTF-8 sequence of two to four bytes that starts
-// at `i` (Go's rules: no overlong forms, no surrogates, nothing above
-// U+10FFFF); 0 when the bytes there are not one.
-size_t multiByteLength(std::string_view s, size_t i) {
-  const auto at = [&](size_t k) -> uint8_t { return i + k < s.size() ? uint8_t(s[i + k]) : 0; };
-  const uint8_t b0 = at(0);
-  const uint8_t b1 = at(1);
-  if (b0 >= 0xC2 && b0 <= 0xDF) return isContinuation(b1) ? 2 : 0;
-  if (b0 >= 0xE0 && b0 <= 0xEF) {
-    const uint8_t lo = b0 == 0xE0 ? 0xA0 : 0x80;
-    const uint8_t hi = b0 == 0xED ? 0x9F : 0xBF;
-    return b1 >= lo && b1 <= hi && isContinuation(at(2)) ? 3 : 0;
-  }
-  if (b0 >= 0xF0 && b0 <= 0xF4) {
-    const uint8_t lo = b0 == 0xF0 ? 0x90 : 0x80;
-    const uint8_t hi = b0 == 0xF4 ? 0x8F : 0xBF;
-    return b1 >= lo && b1 <= hi && isContinuation(at(2)) && isContinuation(at(3)) ? 4 : 0;
-  }
-  return 0;
-}
+// at `i` (Go's rules); 0 when the bytes there are not one.
+size_t multiByteLength(std::string_view s, size_t i) { return utf8SequenceLength(s.substr(i)); }
 
 bool isByteOrderMark(std::string_view s, size_t i) { return s.compare(i, 3, "\xEF\xBB\xBF") == 0; }
 

@@ -183,6 +183,20 @@ std::string stylesXml(const std::vector<int>& xf_formats, const std::string& cus
   return xml + "</cellXfs></styleSheet>";
 }
 
+std::string xmlEscaped(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
 Error openRawWorkbook(const RawWorkbook& workbook, xlsx::Workbook& out) {
   return xlsx::openWorkbookFromMemory(zipArchive(workbookParts(workbook)), out);
 }

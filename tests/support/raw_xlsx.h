@@ -55,6 +55,10 @@ std::string sharedStringsXml(const std::vector<std::string>& items);
 // whole numFmt elements.
 std::string stylesXml(const std::vector<int>& xf_formats, const std::string& custom = {});
 
+// `text` with &, <, > and " written as references, for element texts and
+// attribute values.
+std::string xmlEscaped(const std::string& text);
+
 // Opens the package of `workbook` with the reader.
 Error openRawWorkbook(const RawWorkbook& workbook, xlsx::Workbook& out);
 
