@@ -47,6 +47,29 @@ std::FILE* openFile(const std::string& path, const char* mode);
 // "close <path>: <reason>" or "rename <path>: <reason>".
 Error replaceFile(const std::string& path, std::string_view data);
 
+// replaceFile in two steps, so that the file can be written on one thread
+// and put in place later, in order, on another: writePendingFile does the
+// checks and writes the temporary file, commitPendingFile renames it over
+// the path. A pending file that is never committed is removed when it is
+// dropped. The failure texts are those of replaceFile.
+class PendingFile {
+ public:
+  PendingFile() = default;
+  PendingFile(PendingFile&& other) noexcept { *this = std::move(other); }
+  PendingFile& operator=(PendingFile&& other) noexcept;
+  ~PendingFile();
+
+ private:
+  friend Error writePendingFile(const std::string& path, std::string_view data, PendingFile& out);
+  friend Error commitPendingFile(PendingFile& file);
+  std::string path_;       // the file to replace, as given
+  std::string target_;     // the file the rename replaces (a link's target)
+  std::string temporary_;  // empty when there is none (committed or dropped)
+};
+
+Error writePendingFile(const std::string& path, std::string_view data, PendingFile& out);
+Error commitPendingFile(PendingFile& file);
+
 // What a directory entry is. `None` when it cannot be queried.
 enum class EntryKind { None, File, Directory, Other };
 enum class Links { Follow, Keep };
@@ -73,6 +96,8 @@ size_t usableCpus();
 
 // Size in bytes of the file open as `file`; nullopt when it cannot be told.
 std::optional<uint64_t> fileSize(std::FILE* file);
+// The same for the file at `path` (links followed).
+std::optional<uint64_t> fileSize(const std::string& path);
 
 // The reason text of an errno value in the platform's words, first letter in
 // lower case ("no such file or directory").

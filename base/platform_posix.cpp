@@ -87,8 +87,14 @@ void returnLargeBlocks() {
 #if defined(__GLIBC__)
   // A fixed threshold: by default glibc raises it to the size of each large
   // block freed, after which blocks of that size stay in its heaps.
-  ::mallopt(M_MMAP_THRESHOLD, 128 << 10);
+  ::mallopt(M_MMAP_THRESHOLD, 1 << 20);
 #endif
+}
+
+std::optional<uint64_t> fileSize(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return uint64_t(st.st_size);
 }
 
 }  // namespace defgen::platform

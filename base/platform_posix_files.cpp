@@ -64,7 +64,22 @@ Error writeAll(int fd, std::string_view data, const std::string& path) {
 
 }  // namespace
 
-Error replaceFile(const std::string& path, std::string_view data) {
+PendingFile& PendingFile::operator=(PendingFile&& other) noexcept {
+  if (this != &other) {
+    if (!temporary_.empty()) ::unlink(temporary_.c_str());
+    path_ = std::move(other.path_);
+    target_ = std::move(other.target_);
+    temporary_ = std::move(other.temporary_);
+    other.temporary_.clear();
+  }
+  return *this;
+}
+
+PendingFile::~PendingFile() {
+  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+}
+
+Error writePendingFile(const std::string& path, std::string_view data, PendingFile& out) {
   const std::string target = linkTarget(path);
   struct stat st;
   bool replacing = ::stat(target.c_str(), &st) == 0;
@@ -81,9 +96,27 @@ Error replaceFile(const std::string& path, std::string_view data) {
   Error error = writeAll(fd, data, path);
   if (!error && replacing && ::fchmod(fd, st.st_mode & 0777) != 0) error = failure("write", path, errno);
   if (::close(fd) != 0 && !error) error = failure("close", path, errno);
-  if (!error && ::rename(temporary.c_str(), target.c_str()) != 0) error = failure("rename", path, errno);
-  if (error) ::unlink(temporary.c_str());
-  return error;
+  if (error) {
+    ::unlink(temporary.c_str());
+    return error;
+  }
+  out = PendingFile();
+  out.path_ = path;
+  out.target_ = target;
+  out.temporary_ = std::move(temporary);
+  return std::nullopt;
+}
+
+Error commitPendingFile(PendingFile& file) {
+  if (::rename(file.temporary_.c_str(), file.target_.c_str()) != 0) return failure("rename", file.path_, errno);
+  file.temporary_.clear();
+  return std::nullopt;
+}
+
+Error replaceFile(const std::string& path, std::string_view data) {
+  PendingFile file;
+  if (Error e = writePendingFile(path, data, file)) return e;
+  return commitPendingFile(file);
 }
 
 EntryKind entryKind(const std::string& path, Links links) {

@@ -183,5 +183,11 @@ void returnLargeBlocks() {
   // The Windows heap gives large blocks back to the system on its own.
 }
 
+std::optional<uint64_t> fileSize(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!::GetFileAttributesExW(wideText(path).c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+  return (uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
 }  // namespace defgen::platform
 #endif

@@ -79,7 +79,22 @@ HANDLE openForQuery(const std::string& path) {
 
 }  // namespace
 
-Error replaceFile(const std::string& path, std::string_view data) {
+PendingFile& PendingFile::operator=(PendingFile&& other) noexcept {
+  if (this != &other) {
+    if (!temporary_.empty()) DeleteFileW(wideText(temporary_).c_str());
+    path_ = std::move(other.path_);
+    target_ = std::move(other.target_);
+    temporary_ = std::move(other.temporary_);
+    other.temporary_.clear();
+  }
+  return *this;
+}
+
+PendingFile::~PendingFile() {
+  if (!temporary_.empty()) DeleteFileW(wideText(temporary_).c_str());
+}
+
+Error writePendingFile(const std::string& path, std::string_view data, PendingFile& out) {
   const std::wstring wide = wideText(path);
   DWORD attributes = GetFileAttributesW(wide.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES) {
@@ -95,10 +110,30 @@ Error replaceFile(const std::string& path, std::string_view data) {
   if (file == INVALID_HANDLE_VALUE) return lastFailure("open", path);
   Error error = writeAll(file, data, path);
   if (!CloseHandle(file) && !error) error = lastFailure("close", path);
-  if (!error && !MoveFileExW(temporary.c_str(), wide.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    error = lastFailure("rename", path);
-  if (error) DeleteFileW(temporary.c_str());
-  return error;
+  if (error) {
+    DeleteFileW(temporary.c_str());
+    return error;
+  }
+  out = PendingFile();
+  out.path_ = path;
+  out.target_ = path;
+  out.temporary_ = utf8Text(temporary);
+  return std::nullopt;
+}
+
+Error commitPendingFile(PendingFile& file) {
+  if (!MoveFileExW(wideText(file.temporary_).c_str(), wideText(file.target_).c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return lastFailure("rename", file.path_);
+  }
+  file.temporary_.clear();
+  return std::nullopt;
+}
+
+Error replaceFile(const std::string& path, std::string_view data) {
+  PendingFile file;
+  if (Error e = writePendingFile(path, data, file)) return e;
+  return commitPendingFile(file);
 }
 
 EntryKind entryKind(const std::string& path, Links links) {

@@ -45,6 +45,18 @@ void Workers::run() {
   }
 }
 
+bool Workers::runQueued() {
+  std::function<void()> task;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (queue_.empty()) return false;
+    task = std::move(queue_.front());
+    queue_.pop_front();
+  }
+  task();
+  return true;
+}
+
 void Workers::forEach(size_t n, const std::function<void(size_t)>& fn) {
   if (n == 0) return;
   struct Shared {

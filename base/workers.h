@@ -3,6 +3,7 @@
 // of the steps that must happen in walk order, and the row ranges of a
 // large table formatted side by side. With no threads every task runs at
 // once on the thread that hands it in, so one code path serves both.
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -41,9 +42,21 @@ class Workers {
   // first exception of a call is thrown here, once all calls are done.
   void forEach(size_t n, const std::function<void(size_t)>& fn);
 
+  // Waits for `future`, running queued tasks on this thread meanwhile, so
+  // that a thread that hands in tasks and waits for them works too.
+  template <typename T>
+  T await(std::future<T>& future) {
+    while (future.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+      if (!runQueued()) future.wait();
+    }
+    return future.get();
+  }
+
  private:
   void post(std::function<void()> task);
   void run();
+  // Runs one queued task here; false when none is queued.
+  bool runQueued();
 
   std::mutex mutex_;
   std::condition_variable wake_;

@@ -3,6 +3,7 @@
 // read, or a part already in memory. The scanner never needs the whole part
 // at once.
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "base/error.h"
@@ -16,6 +17,9 @@ class ByteSource {
   // only at the end of the part. An error ends the part; its text says what
   // failed, without the part's name.
   virtual Error read(char* out, size_t size, size_t& got) = 0;
+  // How many bytes the part says it holds, to size a first buffer; 0 when
+  // unknown. Never trusted beyond that.
+  virtual uint64_t sizeHint() const { return 0; }
 };
 
 // A part held in memory, handed out in pieces of at most `piece` bytes
@@ -24,6 +28,7 @@ class MemorySource final : public ByteSource {
  public:
   explicit MemorySource(std::string_view bytes, size_t piece = size_t(-1)) : rest_(bytes), piece_(piece) {}
   Error read(char* out, size_t size, size_t& got) override;
+  uint64_t sizeHint() const override { return rest_.size(); }
 
  private:
   std::string_view rest_;

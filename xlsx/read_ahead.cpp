@@ -7,7 +7,7 @@
 namespace defgen::xlsx {
 
 ReadAheadSource::ReadAheadSource(std::unique_ptr<ByteSource>& inner, size_t chunk)
-    : inner_(std::move(inner)), chunk_size_(chunk) {
+    : inner_(std::move(inner)), size_hint_(inner_->sizeHint()), chunk_size_(chunk) {
   try {
     thread_ = std::thread([this] { run(); });
   } catch (...) {

@@ -27,6 +27,7 @@ class ReadAheadSource final : public ByteSource {
   ~ReadAheadSource() override;
 
   Error read(char* out, size_t size, size_t& got) override;
+  uint64_t sizeHint() const override { return size_hint_; }
 
  private:
   struct Chunk {
@@ -36,6 +37,7 @@ class ReadAheadSource final : public ByteSource {
   void run();
 
   std::unique_ptr<ByteSource> inner_;
+  const uint64_t size_hint_;
   const size_t chunk_size_;
   std::mutex mutex_;
   std::condition_variable changed_;

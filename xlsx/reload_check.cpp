@@ -22,6 +22,7 @@ class CheckedSource final : public ByteSource {
   CheckedSource(std::unique_ptr<ByteSource> inner, ReloadCheck& check, std::string_view part, XmlRoot root)
       : inner_(std::move(inner)), check_(check), part_(part), xml_(root) {}
   ~CheckedSource() override { finish(); }
+  uint64_t sizeHint() const override { return inner_->sizeHint(); }
 
   Error read(char* out, size_t size, size_t& got) override {
     Error e = inner_->read(out, size, got);

@@ -78,9 +78,20 @@ char* normaliseLineEnds(char* begin, char* end) {
 
 }  // namespace
 
+namespace {
+
+// The first window: as asked, but no larger than the part says it is (plus
+// the byte that shows its end); a part that lied grows the window.
+size_t firstWindow(size_t window, uint64_t hint) {
+  if (hint > 0 && hint < window) window = size_t(hint) + 1;
+  return std::max<size_t>(window, 16);
+}
+
+}  // namespace
+
 XmlScanner::XmlScanner(ByteSource& source, size_t window)
-    : source_(source), window_(std::make_unique_for_overwrite<char[]>(std::max<size_t>(window, 16))),
-      capacity_(std::max<size_t>(window, 16)), mark_(window_.get()), pos_(mark_), end_(mark_) {}
+    : source_(source), capacity_(firstWindow(window, source.sizeHint())),
+      window_(std::make_unique_for_overwrite<char[]>(capacity_)), mark_(window_.get()), pos_(mark_), end_(mark_) {}
 
 bool XmlScanner::fail(const char* why) {
   if (!failed_) {

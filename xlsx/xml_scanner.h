@@ -103,8 +103,8 @@ class XmlScanner {
   size_t depth() const { return open_starts_.size(); }
 
   ByteSource& source_;
-  std::unique_ptr<char[]> window_;
   size_t capacity_;
+  std::unique_ptr<char[]> window_;
   char* mark_;  // start of the step being scanned; kept on refill
   char* pos_;
   char* end_;

@@ -52,8 +52,9 @@ class EntryStream final : public ByteSource {
  public:
   static constexpr size_t kBlock = 64 << 10;
 
-  EntryStream(zip_t* own_archive, zip_file_t* file, uint64_t compressed, const InflateLimits& limits)
-      : own_archive_(own_archive), file_(file), compressed_(compressed), limits_(limits) {}
+  EntryStream(zip_t* own_archive, zip_file_t* file, uint64_t compressed, uint64_t declared,
+              const InflateLimits& limits)
+      : own_archive_(own_archive), file_(file), compressed_(compressed), declared_(declared), limits_(limits) {}
   ~EntryStream() override {
     zip_fclose(file_);
     if (own_archive_ != nullptr) zip_discard(own_archive_);
@@ -70,6 +71,8 @@ class EntryStream final : public ByteSource {
     offset_ += got;
     return std::nullopt;
   }
+
+  uint64_t sizeHint() const override { return declared_; }
 
  private:
   Error inflateBlock() {
@@ -94,6 +97,7 @@ class EntryStream final : public ByteSource {
   zip_t* own_archive_;
   zip_file_t* file_;
   uint64_t compressed_;
+  uint64_t declared_;
   InflateLimits limits_;
   uint64_t inflated_ = 0;
   std::unique_ptr<char[]> block_;
@@ -124,6 +128,7 @@ class TotalGuard final : public ByteSource {
     total_->fetch_add(got);
     return std::nullopt;
   }
+  uint64_t sizeHint() const override { return inner_->sizeHint(); }
 
  private:
   std::unique_ptr<ByteSource> inner_;
@@ -179,7 +184,8 @@ Error ZipReader::stream(std::string_view name, std::unique_ptr<ByteSource>& out,
     if (own_archive) zip_discard(archive);
     return text;
   }
-  out = std::make_unique<EntryStream>(own_archive ? archive : nullptr, file, compressed, limits_);
+  const uint64_t declared = (st.valid & ZIP_STAT_SIZE) != 0 ? st.size : 0;
+  out = std::make_unique<EntryStream>(own_archive ? archive : nullptr, file, compressed, declared, limits_);
   if (own_archive) {
     std::unique_ptr<ByteSource> direct = std::move(out);
     try {

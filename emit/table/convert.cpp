@@ -52,11 +52,22 @@ Error claimConversion(RunContext& run, Conversion& c) {
 
 Error writeConversionText(const BuildSettings& settings, Workers* workers, Conversion& c) {
   const std::string B = fileName(c.sf);
-  return writeTableFile({c.sf, B, c.workbook, c.schema, settings, c.linked_later, workers}, c.text, c.values);
+  if (Error e = writeTableFile({c.sf, B, c.workbook, c.schema, settings, c.linked_later, workers}, c.text, c.values)) {
+    return e;
+  }
+  // Written ahead; when that fails (its mirror directory, say, is made
+  // only when the steps before it are done) the next step writes it again.
+  c.written = !platform::writePendingFile(c.df, c.text, c.file);
+  if (c.written) std::string().swap(c.text);
+  return std::nullopt;
 }
 
 Error commitConversion(RunContext& run, Conversion& c) {
-  if (Error e = platform::replaceFile(c.df, c.text)) return *e + " " + c.sf;
+  if (c.written) {
+    if (Error e = platform::commitPendingFile(c.file)) return *e + " " + c.sf;
+  } else if (Error e = platform::replaceFile(c.df, c.text)) {
+    return *e + " " + c.sf;
+  }
   writeRegistryEntry(run.common_file, fileName(c.sf), c.schema.tableName());
   recordTable(run, c.sf, c.df, c.schema, std::move(c.values), c.linked_later);
   return std::nullopt;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/error.h"
+#include "base/platform.h"
 #include "base/workers.h"
 #include "emit/run_context.h"
 #include "emit/table/data_literal.h"
@@ -26,8 +27,10 @@ struct Conversion {
   xlsx::Workbook workbook;
   WorkbookSchema schema;
   LinkedLater linked_later;
-  std::string text;  // the table file
+  std::string text;  // the table file, until it is written
   TableValues values;
+  platform::PendingFile file;  // the table file written, not yet in place
+  bool written = false;
 };
 
 // 1. Reads the workbook.
@@ -36,9 +39,10 @@ Error readConversion(Conversion& c);
 //    registry key, top-level names).
 Error claimConversion(RunContext& run, Conversion& c);
 // 3. The table file's text; `workers`, when given, format the rows of a
-//    large table side by side.
+//    large table side by side. The text is written to a temporary file
+//    beside the table file where it can be.
 Error writeConversionText(const BuildSettings& settings, Workers* workers, Conversion& c);
-// 4. Writes the table file and records the table in the run.
+// 4. Puts the table file in place and records the table in the run.
 Error commitConversion(RunContext& run, Conversion& c);
 
 // After the walk and its checks: writes again the table files whose referers

@@ -396,7 +396,7 @@ std::optional<Duplicate> firstDuplicate(const std::vector<RowsPart>& parts, uint
 }
 
 // Rows per range of a large table; a smaller table is one range.
-constexpr uint32_t kRowsPerPart = 2048;
+constexpr uint32_t kRowsPerPart = 4096;
 
 // More than the text after the rows needs, but for the link keys.
 constexpr size_t kTailRoom = 64 << 10;

@@ -69,6 +69,28 @@ TEST_F(PlatformFiles, FailureLeavesThePathAsItWas) {
   EXPECT_EQ(entries(), std::vector<std::string>{"a.go"});
 }
 
+TEST_F(PlatformFiles, PendingFileIsInPlaceOnlyOnceCommitted) {
+  // Written ahead, the old file stays until the commit; a pending file
+  // that is dropped leaves nothing behind.
+  test::writeText(dir + "a.go", "old");
+  PendingFile kept;
+  ASSERT_EQ(writePendingFile(dir + "a.go", "new", kept), std::nullopt);
+  {
+    PendingFile dropped;
+    ASSERT_EQ(writePendingFile(dir + "b.go", "never", dropped), std::nullopt);
+    EXPECT_EQ(test::readText(dir + "a.go"), "old");
+    EXPECT_EQ(entries().size(), 3u);  // a.go and two temporary files
+  }
+  EXPECT_EQ(entries().size(), 2u);
+  PendingFile moved = std::move(kept);
+  EXPECT_EQ(commitPendingFile(moved), std::nullopt);
+  EXPECT_EQ(test::readText(dir + "a.go"), "new");
+  EXPECT_EQ(entries(), std::vector<std::string>{"a.go"});
+
+  PendingFile none;
+  EXPECT_EQ(writePendingFile(dir + "none/a.go", "new", none), "open " + dir + "none/a.go: no such file or directory");
+}
+
 TEST_F(PlatformFiles, FileOrDirectoryWithoutWritePermissionIsRefused) {
   if (geteuid() == 0) GTEST_SKIP() << "root writes every file";
   test::writeText(dir + "a.go", "old");

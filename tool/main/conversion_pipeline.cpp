@@ -1,7 +1,6 @@
 #include "tool/main/conversion_pipeline.h"
 
 #include <chrono>
-#include <cstdio>
 #include <future>
 #include <memory>
 #include <new>
@@ -29,14 +28,6 @@ Error guarded(const std::string& sf, Step step) {
   } catch (const std::length_error&) {
   }
   return "out of memory while converting the workbook: " + sf;
-}
-
-uint64_t fileBytes(const std::string& path) {
-  std::FILE* file = platform::openFile(path, "rb");
-  if (file == nullptr) return 0;
-  std::optional<uint64_t> size = platform::fileSize(file);
-  std::fclose(file);
-  return size.value_or(0);
 }
 
 bool ready(const std::future<Error>& future) {
@@ -102,7 +93,7 @@ class Pipeline {
       if (!isWorkbook(started_)) continue;
       Slot& slot = slots_[started_];
       if (!slot.sized) {
-        slot.bytes = fileBytes(steps_[started_].sf);
+        slot.bytes = platform::fileSize(steps_[started_].sf).value_or(0);
         slot.sized = true;
       }
       if (started_ > committed && bytes_ahead_ + slot.bytes > kBytesAhead) return;
@@ -126,7 +117,7 @@ class Pipeline {
     // A table file that Go would not build is refused before it is read.
     if (Error e = walk::checkTableFileName(c.sf, std::string_view(c.df).substr(dst_.size()))) return e;
     if (Error e = walk::checkTableFileCase(c.sf, c.df, run_.table_files)) return e;
-    if (Error e = slot.read.get()) return e;
+    if (Error e = workers_.await(slot.read)) return e;
     if (Error e = guarded(c.sf, [&] { return table::claimConversion(run_, c); })) return e;
     run_.table_files.emplace(c.df, c.sf);
     slot.text = workers_.submit([this, &c] {
@@ -145,7 +136,7 @@ class Pipeline {
     }
     Slot& slot = slots_[i];
     table::Conversion& c = *slot.conversion;
-    if (Error e = slot.text.get()) return e;
+    if (Error e = workers_.await(slot.text)) return e;
     if (Error e = guarded(c.sf, [&] { return table::commitConversion(run_, c); })) return e;
     slot.conversion.reset();
     bytes_ahead_ -= slot.bytes;

@@ -76,9 +76,9 @@ int runProgram(int argc, char** argv, const BuildSettings& settings) {
 
   const std::vector<std::string> args = platform::commandLine(argc, argv);
   RunContext run(settings);
-  // One CPU gets no worker threads: everything runs on this one.
-  const size_t cpus = platform::usableCpus();
-  Workers workers(cpus > 1 ? cpus : 0);
+  // This thread works on the workers' tasks while it waits for them, so one
+  // worker fewer than CPUs keeps every CPU busy; one CPU has none.
+  Workers workers(platform::usableCpus() - 1);
   run.workers = &workers;
   Error outcome = runGeneration(run, inputDirectory(args.size() > 1 ? args[1].c_str() : nullptr));
   platform::writeOutput(finalLine(outcome));
