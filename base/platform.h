@@ -47,27 +47,33 @@ std::FILE* openFile(const std::string& path, const char* mode);
 // "close <path>: <reason>" or "rename <path>: <reason>".
 Error replaceFile(const std::string& path, std::string_view data);
 
-// replaceFile in two steps, so that the file can be written on one thread
-// and put in place later, in order, on another: writePendingFile does the
-// checks and writes the temporary file, commitPendingFile renames it over
-// the path. A pending file that is never committed is removed when it is
-// dropped. The failure texts are those of replaceFile.
+// replaceFile in steps, so that a file can be written piece by piece, on
+// any thread, and put in place later: openPendingFile does the checks and
+// creates the temporary file, appendPendingFile writes to it,
+// commitPendingFile closes it and renames it over the path. A pending file
+// that is never committed is removed when it is dropped. The failure texts
+// are those of replaceFile.
 class PendingFile {
  public:
   PendingFile() = default;
   PendingFile(PendingFile&& other) noexcept { *this = std::move(other); }
   PendingFile& operator=(PendingFile&& other) noexcept;
   ~PendingFile();
+  bool isOpen() const { return !temporary_.empty(); }
 
  private:
-  friend Error writePendingFile(const std::string& path, std::string_view data, PendingFile& out);
+  friend Error openPendingFile(const std::string& path, PendingFile& out);
+  friend Error appendPendingFile(PendingFile& file, std::string_view data);
   friend Error commitPendingFile(PendingFile& file);
+  void drop();
   std::string path_;       // the file to replace, as given
   std::string target_;     // the file the rename replaces (a link's target)
   std::string temporary_;  // empty when there is none (committed or dropped)
+  intptr_t handle_ = -1;   // the open temporary file
 };
 
-Error writePendingFile(const std::string& path, std::string_view data, PendingFile& out);
+Error openPendingFile(const std::string& path, PendingFile& out);
+Error appendPendingFile(PendingFile& file, std::string_view data);
 Error commitPendingFile(PendingFile& file);
 
 // What a directory entry is. `None` when it cannot be queried.

@@ -66,20 +66,27 @@ Error writeAll(int fd, std::string_view data, const std::string& path) {
 
 PendingFile& PendingFile::operator=(PendingFile&& other) noexcept {
   if (this != &other) {
-    if (!temporary_.empty()) ::unlink(temporary_.c_str());
+    drop();
     path_ = std::move(other.path_);
     target_ = std::move(other.target_);
     temporary_ = std::move(other.temporary_);
+    handle_ = other.handle_;
     other.temporary_.clear();
+    other.handle_ = -1;
   }
   return *this;
 }
 
-PendingFile::~PendingFile() {
+PendingFile::~PendingFile() { drop(); }
+
+void PendingFile::drop() {
+  if (handle_ >= 0) ::close(int(handle_));
   if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  handle_ = -1;
+  temporary_.clear();
 }
 
-Error writePendingFile(const std::string& path, std::string_view data, PendingFile& out) {
+Error openPendingFile(const std::string& path, PendingFile& out) {
   const std::string target = linkTarget(path);
   struct stat st;
   bool replacing = ::stat(target.c_str(), &st) == 0;
@@ -89,33 +96,45 @@ Error writePendingFile(const std::string& path, std::string_view data, PendingFi
   } else if (errno != ENOENT) {
     return failure("open", path, errno);
   }
-
   std::string temporary;
   int fd = createTemporary(target, temporary);
   if (fd < 0) return failure("open", path, errno);
-  Error error = writeAll(fd, data, path);
-  if (!error && replacing && ::fchmod(fd, st.st_mode & 0777) != 0) error = failure("write", path, errno);
-  if (::close(fd) != 0 && !error) error = failure("close", path, errno);
-  if (error) {
-    ::unlink(temporary.c_str());
-    return error;
-  }
   out = PendingFile();
   out.path_ = path;
   out.target_ = target;
   out.temporary_ = std::move(temporary);
+  out.handle_ = fd;
+  // A replaced file keeps its bits.
+  if (replacing && ::fchmod(fd, st.st_mode & 0777) != 0) {
+    Error error = failure("write", path, errno);
+    out.drop();
+    return error;
+  }
   return std::nullopt;
 }
 
+Error appendPendingFile(PendingFile& file, std::string_view data) {
+  return writeAll(int(file.handle_), data, file.path_);
+}
+
 Error commitPendingFile(PendingFile& file) {
-  if (::rename(file.temporary_.c_str(), file.target_.c_str()) != 0) return failure("rename", file.path_, errno);
+  const int fd = int(file.handle_);
+  file.handle_ = -1;
+  Error error;
+  if (::close(fd) != 0) error = failure("close", file.path_, errno);
+  if (!error && ::rename(file.temporary_.c_str(), file.target_.c_str()) != 0) error = failure("rename", file.path_, errno);
+  if (error) {
+    file.drop();
+    return error;
+  }
   file.temporary_.clear();
   return std::nullopt;
 }
 
 Error replaceFile(const std::string& path, std::string_view data) {
   PendingFile file;
-  if (Error e = writePendingFile(path, data, file)) return e;
+  if (Error e = openPendingFile(path, file)) return e;
+  if (Error e = appendPendingFile(file, data)) return e;
   return commitPendingFile(file);
 }
 

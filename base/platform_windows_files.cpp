@@ -81,20 +81,27 @@ HANDLE openForQuery(const std::string& path) {
 
 PendingFile& PendingFile::operator=(PendingFile&& other) noexcept {
   if (this != &other) {
-    if (!temporary_.empty()) DeleteFileW(wideText(temporary_).c_str());
+    drop();
     path_ = std::move(other.path_);
     target_ = std::move(other.target_);
     temporary_ = std::move(other.temporary_);
+    handle_ = other.handle_;
     other.temporary_.clear();
+    other.handle_ = -1;
   }
   return *this;
 }
 
-PendingFile::~PendingFile() {
+PendingFile::~PendingFile() { drop(); }
+
+void PendingFile::drop() {
+  if (handle_ != -1) CloseHandle(HANDLE(handle_));
   if (!temporary_.empty()) DeleteFileW(wideText(temporary_).c_str());
+  handle_ = -1;
+  temporary_.clear();
 }
 
-Error writePendingFile(const std::string& path, std::string_view data, PendingFile& out) {
+Error openPendingFile(const std::string& path, PendingFile& out) {
   const std::wstring wide = wideText(path);
   DWORD attributes = GetFileAttributesW(wide.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES) {
@@ -104,27 +111,33 @@ Error writePendingFile(const std::string& path, std::string_view data, PendingFi
   } else if (DWORD error = GetLastError(); error != ERROR_FILE_NOT_FOUND) {
     return failure("open", path, errnoOf(error));
   }
-
   std::wstring temporary;
   HANDLE file = createTemporary(path, temporary);
   if (file == INVALID_HANDLE_VALUE) return lastFailure("open", path);
-  Error error = writeAll(file, data, path);
-  if (!CloseHandle(file) && !error) error = lastFailure("close", path);
-  if (error) {
-    DeleteFileW(temporary.c_str());
-    return error;
-  }
   out = PendingFile();
   out.path_ = path;
   out.target_ = path;
   out.temporary_ = utf8Text(temporary);
+  out.handle_ = intptr_t(file);
   return std::nullopt;
 }
 
+Error appendPendingFile(PendingFile& file, std::string_view data) {
+  return writeAll(HANDLE(file.handle_), data, file.path_);
+}
+
 Error commitPendingFile(PendingFile& file) {
-  if (!MoveFileExW(wideText(file.temporary_).c_str(), wideText(file.target_).c_str(),
-                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    return lastFailure("rename", file.path_);
+  HANDLE handle = HANDLE(file.handle_);
+  file.handle_ = -1;
+  Error error;
+  if (!CloseHandle(handle)) error = lastFailure("close", file.path_);
+  if (!error && !MoveFileExW(wideText(file.temporary_).c_str(), wideText(file.target_).c_str(),
+                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    error = lastFailure("rename", file.path_);
+  }
+  if (error) {
+    file.drop();
+    return error;
   }
   file.temporary_.clear();
   return std::nullopt;
@@ -132,7 +145,8 @@ Error commitPendingFile(PendingFile& file) {
 
 Error replaceFile(const std::string& path, std::string_view data) {
   PendingFile file;
-  if (Error e = writePendingFile(path, data, file)) return e;
+  if (Error e = openPendingFile(path, file)) return e;
+  if (Error e = appendPendingFile(file, data)) return e;
   return commitPendingFile(file);
 }
 

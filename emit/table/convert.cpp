@@ -52,18 +52,27 @@ Error claimConversion(RunContext& run, Conversion& c) {
 
 Error writeConversionText(const BuildSettings& settings, Workers* workers, Conversion& c) {
   const std::string B = fileName(c.sf);
-  if (Error e = writeTableFile({c.sf, B, c.workbook, c.schema, settings, c.linked_later, workers}, c.text, c.values)) {
-    return e;
+  // The table file is written ahead, as its text is formatted. When it
+  // cannot be opened yet (its mirror directory is made only once the steps
+  // before it are done), the text is kept and the next step writes it.
+  platform::PendingFile file;
+  c.written = !platform::openPendingFile(c.df, file);
+  const TextSink sink = [&](std::string_view piece) {
+    if (!c.write_error) c.write_error = platform::appendPendingFile(file, piece);
+  };
+  const TableFileInput in{c.sf, B, c.workbook, c.schema, settings, c.linked_later, workers, c.written ? &sink : nullptr};
+  if (Error e = writeTableFile(in, c.text, c.values)) return e;
+  if (c.written) {
+    sink(c.text);
+    std::string().swap(c.text);
+    c.file = std::move(file);
   }
-  // Written ahead; when that fails (its mirror directory, say, is made
-  // only when the steps before it are done) the next step writes it again.
-  c.written = !platform::writePendingFile(c.df, c.text, c.file);
-  if (c.written) std::string().swap(c.text);
   return std::nullopt;
 }
 
 Error commitConversion(RunContext& run, Conversion& c) {
   if (c.written) {
+    if (c.write_error) return *c.write_error + " " + c.sf;
     if (Error e = platform::commitPendingFile(c.file)) return *e + " " + c.sf;
   } else if (Error e = platform::replaceFile(c.df, c.text)) {
     return *e + " " + c.sf;

@@ -30,7 +30,8 @@ struct Conversion {
   std::string text;  // the table file, until it is written
   TableValues values;
   platform::PendingFile file;  // the table file written, not yet in place
-  bool written = false;
+  bool written = false;        // into `file`
+  Error write_error;           // of writing `file`
 };
 
 // 1. Reads the workbook.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <iterator>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <unordered_set>
 
@@ -405,8 +406,9 @@ class LiteralWriter {
  public:
   LiteralWriter(std::string& out, const std::string& sf, const xlsx::Workbook& workbook,
                 const WorkbookSchema& schema, const LinkedLater& linked_later, Workers* workers, uint64_t bound,
-                TableValues& values)
+                const TextSink* sink, TableValues& values)
       : out_(out),
+        sink_(sink),
         context_{sf, workbook.sheets(), schema, schema.tableName(), schema.main().columns, linked_later, bound, 0},
         workers_(workers),
         values_(values) {}
@@ -447,7 +449,26 @@ class LiteralWriter {
       RowWriter(context_, parts[0]).writeRows();
       parts[0].text.swap(out_);
     } else if (!parts.empty()) {
-      workers_->forEach(parts.size(), [&](size_t i) { RowWriter(context_, parts[i]).writeRows(); });
+      if (sink_ != nullptr) {
+        (*sink_)(out_);
+        out_.clear();
+      }
+      std::mutex flush_mutex;
+      size_t flushed = 0;  // ranges handed to the sink, in order
+      std::vector<char> formatted(parts.size(), 0);
+      workers_->forEach(parts.size(), [&](size_t i) {
+        RowWriter(context_, parts[i]).writeRows();
+        if (sink_ == nullptr) return;
+        // Each range goes to the sink once those before it have: the file
+        // is written while later ranges are still formatted.
+        std::lock_guard<std::mutex> lock(flush_mutex);
+        formatted[i] = 1;
+        for (; flushed < parts.size() && formatted[flushed]; ++flushed) {
+          RowsPart& part = parts[flushed];
+          if (!part.error && !context_.too_large) (*sink_)(part.text);
+          std::string().swap(part.text);
+        }
+      });
     }
 
     const RowsPart* failed = nullptr;
@@ -470,7 +491,7 @@ class LiteralWriter {
     // record), so that the large text is never copied to grow.
     size_t size = kTailRoom;
     for (const RowsPart& part : parts) size += part.text.size() + part.records * 12 * context_.linked_later.size();
-    out_.reserve(out_.size() + size);
+    if (out_.capacity() < out_.size() + size) out_.reserve(out_.size() + size);
     for (RowsPart& part : parts) {
       out_ += part.text;
       std::string().swap(part.text);
@@ -530,6 +551,7 @@ class LiteralWriter {
   }
 
   std::string& out_;
+  const TextSink* sink_;
   LiteralContext context_;
   Workers* workers_;
   TableValues& values_;
@@ -540,13 +562,13 @@ class LiteralWriter {
 
 Error writeDataLiteral(std::string& out, const std::string& sf, const xlsx::Workbook& workbook,
                        const WorkbookSchema& schema, const LinkedLater& linked_later, TableValues& values) {
-  return writeDataLiteral(out, sf, workbook, schema, linked_later, nullptr, kTableFileBound, values);
+  return writeDataLiteral(out, sf, workbook, schema, linked_later, nullptr, kTableFileBound, nullptr, values);
 }
 
 Error writeDataLiteral(std::string& out, const std::string& sf, const xlsx::Workbook& workbook,
                        const WorkbookSchema& schema, const LinkedLater& linked_later, Workers* workers,
-                       uint64_t bound, TableValues& values) {
-  return LiteralWriter(out, sf, workbook, schema, linked_later, workers, bound, values).write();
+                       uint64_t bound, const TextSink* sink, TableValues& values) {
+  return LiteralWriter(out, sf, workbook, schema, linked_later, workers, bound, sink, values).write();
 }
 
 }  // namespace defgen::table

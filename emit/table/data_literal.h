@@ -2,8 +2,10 @@
 // The table lock, the record collection with its static data literal, and the
 // hot function that decodes json columns.
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/error.h"
@@ -47,11 +49,17 @@ inline constexpr uint64_t kTableFileBound = uint64_t(160) << 20;  // 160 MiB
 Error writeDataLiteral(std::string& out, const std::string& sf, const xlsx::Workbook& workbook,
                        const WorkbookSchema& schema, const LinkedLater& linked_later, TableValues& values);
 
+// Takes the text of a table file piece by piece, in order.
+using TextSink = std::function<void(std::string_view)>;
+
 // The same with `workers` formatting the rows of a large table in ranges
 // side by side (nullptr: none), the text and the outcome being the same,
-// and the table file held to `bound` bytes.
+// and the table file held to `bound` bytes. With a `sink`, the text before
+// the rows and each range of rows go to it as soon as they are formatted,
+// so that the file is written meanwhile; `out` then holds only the text
+// not handed to the sink yet (on an error, the sink's text is no table).
 Error writeDataLiteral(std::string& out, const std::string& sf, const xlsx::Workbook& workbook,
                        const WorkbookSchema& schema, const LinkedLater& linked_later, Workers* workers,
-                       uint64_t bound, TableValues& values);
+                       uint64_t bound, const TextSink* sink, TableValues& values);
 
 }  // namespace defgen::table

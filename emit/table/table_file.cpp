@@ -29,7 +29,8 @@ Error writeTableFile(const TableFileInput& in, std::string& out, TableValues& va
   writeTableGetter(out, N, schema.hasUnique());
   writeFieldGetters(out, schema);
   writeLoader(out, schema, in.file_name, rebuild_calls, in.settings.loader);
-  return writeDataLiteral(out, in.sf, in.workbook, schema, in.linked_later, in.workers, kTableFileBound, values);
+  return writeDataLiteral(out, in.sf, in.workbook, schema, in.linked_later, in.workers, kTableFileBound, in.sink,
+                          values);
 }
 
 }  // namespace defgen::table

@@ -21,6 +21,7 @@ struct TableFileInput {
   const BuildSettings& settings;
   const LinkedLater& linked_later;  // referer columns linked at package initialisation
   Workers* workers = nullptr;       // format the rows of a large table side by side
+  const TextSink* sink = nullptr;   // takes the text as it is formatted (see writeDataLiteral)
 };
 
 // Appends the table file's text to `out` and says what the data rows held.

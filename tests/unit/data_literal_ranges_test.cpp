@@ -40,11 +40,17 @@ struct Written {
   TableValues values;
 };
 
-Written write(const std::vector<MemorySheet>& sheets, Workers* workers, uint64_t bound = kTableFileBound) {
+// With `streamed`, the text goes to a sink as it is formatted; what the
+// sink got and what is left make the text.
+Written write(const std::vector<MemorySheet>& sheets, Workers* workers, uint64_t bound = kTableFileBound,
+              bool streamed = false) {
   Written w;
   const LinkedLater linked_later = {8};
+  std::string sunk;
+  const TextSink sink = [&](std::string_view piece) { sunk += piece; };
   w.error = writeDataLiteral(w.text, kSf, test::memoryWorkbook(sheets), test::schemaOf(sheets), linked_later,
-                             workers, bound, w.values);
+                             workers, bound, streamed ? &sink : nullptr, w.values);
+  w.text = sunk + w.text;
   return w;
 }
 
@@ -69,6 +75,8 @@ TEST(DataLiteralRanges, RangesJoinToTheTextOfOneRange) {
   ASSERT_FALSE(one.error) << *one.error;
   EXPECT_EQ(one.values.records, 9000u);
   expectSame(write(sheets, &workers), one, "9000 rows");
+  expectSame(write(sheets, &workers, kTableFileBound, true), one, "9000 rows to a sink");
+  expectSame(write(sheets, nullptr, kTableFileBound, true), one, "one range to a sink");
   // Rows skipped at range edges keep their numbers.
   std::vector<MemorySheet> gaps = bigTable(5000);
   for (int r : {2047, 2048, 4095, 4999}) gaps[0].rows[size_t(r)][0] = "";
@@ -102,6 +110,7 @@ TEST(DataLiteralRanges, FirstErrorInRowOrderWhicheverRangeHoldsIt) {
     const Written one = write(sheets, nullptr);
     EXPECT_EQ(one.error, c.error) << c.what;
     expectSame(write(sheets, &workers), one, c.what);
+    expectSame(write(sheets, &workers, kTableFileBound, true), one, c.what);
   }
 }
 

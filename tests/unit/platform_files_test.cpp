@@ -70,25 +70,30 @@ TEST_F(PlatformFiles, FailureLeavesThePathAsItWas) {
 }
 
 TEST_F(PlatformFiles, PendingFileIsInPlaceOnlyOnceCommitted) {
-  // Written ahead, the old file stays until the commit; a pending file
-  // that is dropped leaves nothing behind.
+  // Written ahead in pieces, the old file stays until the commit; a
+  // pending file that is dropped leaves nothing behind.
   test::writeText(dir + "a.go", "old");
+  chmod((dir + "a.go").c_str(), 0640);
   PendingFile kept;
-  ASSERT_EQ(writePendingFile(dir + "a.go", "new", kept), std::nullopt);
+  ASSERT_EQ(openPendingFile(dir + "a.go", kept), std::nullopt);
+  ASSERT_EQ(appendPendingFile(kept, "n"), std::nullopt);
   {
     PendingFile dropped;
-    ASSERT_EQ(writePendingFile(dir + "b.go", "never", dropped), std::nullopt);
+    ASSERT_EQ(openPendingFile(dir + "b.go", dropped), std::nullopt);
+    ASSERT_EQ(appendPendingFile(dropped, "never"), std::nullopt);
     EXPECT_EQ(test::readText(dir + "a.go"), "old");
     EXPECT_EQ(entries().size(), 3u);  // a.go and two temporary files
   }
   EXPECT_EQ(entries().size(), 2u);
   PendingFile moved = std::move(kept);
+  ASSERT_EQ(appendPendingFile(moved, "ew"), std::nullopt);
   EXPECT_EQ(commitPendingFile(moved), std::nullopt);
   EXPECT_EQ(test::readText(dir + "a.go"), "new");
+  EXPECT_EQ(modeOf(dir + "a.go"), 0640u);
   EXPECT_EQ(entries(), std::vector<std::string>{"a.go"});
 
   PendingFile none;
-  EXPECT_EQ(writePendingFile(dir + "none/a.go", "new", none), "open " + dir + "none/a.go: no such file or directory");
+  EXPECT_EQ(openPendingFile(dir + "none/a.go", none), "open " + dir + "none/a.go: no such file or directory");
 }
 
 TEST_F(PlatformFiles, FileOrDirectoryWithoutWritePermissionIsRefused) {
