@@ -11,4 +11,26 @@ std::string reasonText(int errnum) {
   return text;
 }
 
+PendingFile& PendingFile::operator=(PendingFile&& other) noexcept {
+  if (this != &other) {
+    drop();
+    path_ = std::move(other.path_);
+    target_ = std::move(other.target_);
+    temporary_ = std::move(other.temporary_);
+    handle_ = other.handle_;
+    other.temporary_.clear();
+    other.handle_ = -1;
+  }
+  return *this;
+}
+
+PendingFile::~PendingFile() { drop(); }
+
+Error replaceFile(const std::string& path, std::string_view data) {
+  PendingFile file;
+  if (Error e = openPendingFile(path, file)) return e;
+  if (Error e = appendPendingFile(file, data)) return e;
+  return commitPendingFile(file);
+}
+
 }  // namespace defgen::platform

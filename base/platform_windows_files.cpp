@@ -79,21 +79,6 @@ HANDLE openForQuery(const std::string& path) {
 
 }  // namespace
 
-PendingFile& PendingFile::operator=(PendingFile&& other) noexcept {
-  if (this != &other) {
-    drop();
-    path_ = std::move(other.path_);
-    target_ = std::move(other.target_);
-    temporary_ = std::move(other.temporary_);
-    handle_ = other.handle_;
-    other.temporary_.clear();
-    other.handle_ = -1;
-  }
-  return *this;
-}
-
-PendingFile::~PendingFile() { drop(); }
-
 void PendingFile::drop() {
   if (handle_ != -1) CloseHandle(HANDLE(handle_));
   if (!temporary_.empty()) DeleteFileW(wideText(temporary_).c_str());
@@ -143,12 +128,6 @@ Error commitPendingFile(PendingFile& file) {
   return std::nullopt;
 }
 
-Error replaceFile(const std::string& path, std::string_view data) {
-  PendingFile file;
-  if (Error e = openPendingFile(path, file)) return e;
-  if (Error e = appendPendingFile(file, data)) return e;
-  return commitPendingFile(file);
-}
 
 EntryKind entryKind(const std::string& path, Links links) {
   if (links == Links::Keep) {
