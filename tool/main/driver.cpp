@@ -1,5 +1,8 @@
 #include "tool/main/driver.h"
 
+#include <new>
+#include <stdexcept>
+
 #include "base/platform.h"
 #include "emit/common/common_file.h"
 #include "emit/table/convert.h"
@@ -80,7 +83,17 @@ int runProgram(int argc, char** argv, const BuildSettings& settings) {
   // worker fewer than CPUs keeps every CPU busy; one CPU has none.
   Workers workers(platform::usableCpus() - 1);
   run.workers = &workers;
-  Error outcome = runGeneration(run, inputDirectory(args.size() > 1 ? args[1].c_str() : nullptr));
+  const std::string dir = inputDirectory(args.size() > 1 ? args[1].c_str() : nullptr);
+  Error outcome;
+  // Each workbook's steps report running out of memory as that workbook's
+  // error; the rest of the run (the checks across tables, common.go) here.
+  try {
+    outcome = runGeneration(run, dir);
+  } catch (const std::bad_alloc&) {
+    outcome = "out of memory while finishing the run in " + dir;
+  } catch (const std::length_error&) {
+    outcome = "out of memory while finishing the run in " + dir;
+  }
   platform::writeOutput(finalLine(outcome));
 
   platform::waitForTermination();
