@@ -52,7 +52,10 @@ Error replaceFile(const std::string& path, std::string_view data);
 // creates the temporary file, appendPendingFile writes to it,
 // commitPendingFile closes it and renames it over the path. A pending file
 // that is never committed is removed when it is dropped. The failure texts
-// are those of replaceFile.
+// are those of replaceFile. Where the system allows, the file it replaces
+// is held open until the pending file is dropped, so that releasing its
+// blocks, the slow part of replacing a file, happens then and not in the
+// rename.
 class PendingFile {
  public:
   PendingFile() = default;
@@ -70,6 +73,7 @@ class PendingFile {
   std::string target_;     // the file the rename replaces (a link's target)
   std::string temporary_;  // empty when there is none (committed or dropped)
   intptr_t handle_ = -1;   // the open temporary file
+  intptr_t replaced_ = -1;  // the file it replaces, held open
 };
 
 Error openPendingFile(const std::string& path, PendingFile& out);

@@ -18,8 +18,10 @@ PendingFile& PendingFile::operator=(PendingFile&& other) noexcept {
     target_ = std::move(other.target_);
     temporary_ = std::move(other.temporary_);
     handle_ = other.handle_;
+    replaced_ = other.replaced_;
     other.temporary_.clear();
     other.handle_ = -1;
+    other.replaced_ = -1;
   }
   return *this;
 }

@@ -66,8 +66,9 @@ Error writeAll(int fd, std::string_view data, const std::string& path) {
 
 void PendingFile::drop() {
   if (handle_ >= 0) ::close(int(handle_));
+  if (replaced_ >= 0) ::close(int(replaced_));
   if (!temporary_.empty()) ::unlink(temporary_.c_str());
-  handle_ = -1;
+  handle_ = replaced_ = -1;
   temporary_.clear();
 }
 
@@ -89,6 +90,7 @@ Error openPendingFile(const std::string& path, PendingFile& out) {
   out.target_ = target;
   out.temporary_ = std::move(temporary);
   out.handle_ = fd;
+  if (replacing) out.replaced_ = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
   // A replaced file keeps its bits.
   if (replacing && ::fchmod(fd, st.st_mode & 0777) != 0) {
     Error error = failure("write", path, errno);

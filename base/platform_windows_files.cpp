@@ -80,6 +80,7 @@ HANDLE openForQuery(const std::string& path) {
 }  // namespace
 
 void PendingFile::drop() {
+  // The replaced file is not held open here: Windows would refuse the rename.
   if (handle_ != -1) CloseHandle(HANDLE(handle_));
   if (!temporary_.empty()) DeleteFileW(wideText(temporary_).c_str());
   handle_ = -1;

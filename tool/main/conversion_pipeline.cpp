@@ -138,6 +138,8 @@ class Pipeline {
     table::Conversion& c = *slot.conversion;
     if (Error e = workers_.await(slot.text)) return e;
     if (Error e = guarded(c.sf, [&] { return table::commitConversion(run_, c); })) return e;
+    // The replaced table file is let go on a worker (see PendingFile).
+    workers_.submit([file = std::move(c.file)]() mutable { file = platform::PendingFile(); });
     slot.conversion.reset();
     bytes_ahead_ -= slot.bytes;
     return std::nullopt;
