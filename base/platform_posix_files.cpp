@@ -118,7 +118,6 @@ Error commitPendingFile(PendingFile& file) {
   return std::nullopt;
 }
 
-
 EntryKind entryKind(const std::string& path, Links links) {
   struct stat st;
   int rc = links == Links::Follow ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st);

@@ -129,7 +129,6 @@ Error commitPendingFile(PendingFile& file) {
   return std::nullopt;
 }
 
-
 EntryKind entryKind(const std::string& path, Links links) {
   if (links == Links::Keep) {
     DWORD attributes = GetFileAttributesW(wideText(path).c_str());
