@@ -9,8 +9,10 @@
 // Parts are read twice: whole, and through a tiny scanner window from a
 // source that hands out pieces of a few bytes (whole workbooks: with every
 // part inflated on a thread of its own); both readings must give the same
-// result, wherever the pieces cut the part. The check of what the Go XML
-// decoder refuses is fed both ways too and must find the same.
+// result, wherever the pieces cut the part. Sheets are read a third time,
+// cut into segments of a few bytes that are parsed side by side on two
+// threads (whole workbooks: segments of 32 bytes). The check of what the
+// Go XML decoder refuses is fed both ways too and must find the same.
 // Every text of the result is read in full, so that a view into freed or
 // foreign memory shows up under the address sanitizer.
 #include <cstddef>
@@ -22,9 +24,11 @@
 #include <string_view>
 #include <vector>
 
+#include "base/workers.h"
 #include "xlsx/go_xml_check.h"
 #include "xlsx/number_format.h"
 #include "xlsx/read_options.h"
+#include "xlsx/segmented_sheet.h"
 #include "xlsx/shared_strings.h"
 #include "xlsx/sheet_parser.h"
 #include "xlsx/styles.h"
@@ -37,6 +41,12 @@ using namespace defgen::xlsx;
 using defgen::Error;
 
 volatile size_t g_sink;
+
+// The threads that parse segments, for every input.
+defgen::Workers& segmentWorkers() {
+  static defgen::Workers workers(2);
+  return workers;
+}
 
 void touch(std::string_view text) {
   size_t sum = 0;
@@ -108,12 +118,16 @@ void agreeGoXmlCheck(std::string_view input, XmlRoot root) {
 }
 
 // Parses a copy of `input`, which is dropped before the texts are read:
-// they must not point into the part.
-std::string parseSheetCopy(std::string_view input, size_t piece, size_t window, const SheetContext& context) {
+// they must not point into the part. With `segment` set, in segments of
+// about that size.
+std::string parseSheetCopy(std::string_view input, size_t piece, size_t window, const SheetContext& context,
+                           size_t segment = 0) {
   std::string copy(input);
   MemorySource source(copy, piece);
   Sheet sheet;
-  Error error = parseSheet("sheet.xml", source, context, sheet, window);
+  Error error = segment == 0
+                    ? parseSheet("sheet.xml", source, context, sheet, window)
+                    : parseSheetInSegments("sheet.xml", source, context, sheet, segmentWorkers(), segment, window);
   copy.assign(copy.size(), 'x');
   if (!error) touchSheet(sheet);
   return describe(error, sheet);
@@ -124,15 +138,22 @@ void fuzzSheet(std::string_view input) {
   for (uint32_t id : {0u, 1u, 2u, 9u, 10u, 11u, 14u, 22u, 37u, 39u, 46u, 47u, 49u}) {
     styles.formats_.push_back(compileFormat(builtInFormatCode(id)));
   }
-  auto reading = [&](size_t piece, size_t window) {
+  auto reading = [&](size_t piece, size_t window, size_t segment) {
     TextTable texts;
     for (const char* shared : {"text", " padded ", "12.5", "a shared string longer than a cell"}) {
       texts.add(shared);
     }
     SheetContext context{texts, uint32_t(texts.size()), styles, false};
-    return parseSheetCopy(input, piece, window, context);
+    std::string out = parseSheetCopy(input, piece, window, context, segment);
+    // The texts in table order: segments join theirs in part order. (After
+    // an error the table is dropped with the workbook.)
+    if (out.starts_with("error: ")) return out;
+    for (uint32_t i = 0; i < texts.size(); ++i) out.append(texts.text(CellText::reference(i))).append("|");
+    return out;
   };
-  agree(reading(size_t(-1), XmlScanner::kDefaultWindow), reading(pieceSize(input), 16));
+  const std::string whole = reading(size_t(-1), XmlScanner::kDefaultWindow, 0);
+  agree(whole, reading(pieceSize(input), 16, 0));
+  agree(whole, reading(pieceSize(input), 16, pieceSize(input.substr(input.empty() ? 0 : 1)) * 3));
   agreeGoXmlCheck(input, {kMainNamespace, "worksheet"});
 }
 
@@ -164,10 +185,14 @@ void fuzzWorkbook(std::string_view input) {
     ReadOptions options;
     options.read_ahead_from = read_ahead_from;
     options.window = window;
+    if (read_ahead_from == 0) {
+      options.workers = &segmentWorkers();
+      options.segment_bytes = 32;
+    }
     Workbook workbook;
     Error error = openWorkbookFromMemory(input, workbook, options);
     if (error) return "error: " + *error;
-    std::string out;
+    std::string out = workbook.reloadProblem() + "\n";
     for (const Sheet& sheet : workbook.sheets()) out += sheet.name() + "\n" + describe(std::nullopt, sheet);
     return out;
   };

@@ -58,6 +58,38 @@ size_t skipPlain(const unsigned char* p, size_t i, size_t n) {
   return i;
 }
 
+// The position after the whole UTF-8 sequences of allowed characters from
+// `i` on: what Normal markup passes over without a look. A sequence that
+// is cut by the end, malformed or not allowed is left to utf8(), which
+// reports it.
+size_t skipSequences(const unsigned char* p, size_t i, size_t n) {
+  while (i < n) {
+    const unsigned c = p[i];
+    if (c >= 0xC2 && c <= 0xDF) {
+      // U+0080 to U+07FF: all allowed.
+      if (i + 1 >= n || (p[i + 1] & 0xC0) != 0x80) break;
+      i += 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      if (i + 2 >= n) break;
+      const unsigned b1 = p[i + 1], b2 = p[i + 2];
+      const unsigned low = c == 0xE0 ? 0xA0 : 0x80, high = c == 0xED ? 0x9F : 0xBF;
+      if (b1 < low || b1 > high || (b2 & 0xC0) != 0x80) break;
+      // U+FFFE and U+FFFF are the only ones of three bytes XML refuses.
+      if (c == 0xEF && b1 == 0xBF && b2 >= 0xBE) break;
+      i += 3;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      if (i + 3 >= n) break;
+      const unsigned b1 = p[i + 1];
+      const unsigned low = c == 0xF0 ? 0x90 : 0x80, high = c == 0xF4 ? 0x8F : 0xBF;
+      if (b1 < low || b1 > high || (p[i + 2] & 0xC0) != 0x80 || (p[i + 3] & 0xC0) != 0x80) break;
+      i += 4;
+    } else {
+      break;
+    }
+  }
+  return i;
+}
+
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 bool allowedCharacter(uint32_t cp) {
@@ -354,7 +386,8 @@ bool GoXmlCheck::feed(std::string_view bytes) {
   const uint64_t base = offset_;
   for (size_t i = 0; i < n; ++i) {
     if (state_ == State::Normal && utf8_left_ == 0 && terminator_seen_ == 0) {
-      size_t next = skipPlain(p, i, n);
+      size_t next = i;
+      for (size_t passed; (passed = skipSequences(p, skipPlain(p, next, n), n)) > next;) next = passed;
       if (next > i) last_ = char(p[next - 1]);
       i = next;
       if (i == n) break;

@@ -6,8 +6,11 @@
 
 namespace defgen::xlsx {
 
-ReadAheadSource::ReadAheadSource(std::unique_ptr<ByteSource>& inner, size_t chunk)
-    : inner_(std::move(inner)), size_hint_(inner_->sizeHint()), chunk_size_(chunk) {
+ReadAheadSource::ReadAheadSource(std::unique_ptr<ByteSource>& inner, size_t chunk, size_t head_start)
+    : inner_(std::move(inner)),
+      size_hint_(inner_->sizeHint()),
+      chunk_size_(chunk),
+      allowed_(std::max(head_start, kChunksAhead)) {
   try {
     thread_ = std::thread([this] { run(); });
   } catch (...) {
@@ -30,13 +33,11 @@ void ReadAheadSource::run() {
     Chunk chunk;
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      changed_.wait(lock, [&] { return stopping_ || !spare_.empty() || chunks_ < kChunksAhead; });
+      changed_.wait(lock, [&] { return stopping_ || ready_.size() < allowed_; });
       if (stopping_) return;
       if (!spare_.empty()) {
         chunk.bytes = std::move(spare_.back());
         spare_.pop_back();
-      } else {
-        ++chunks_;
       }
     }
     Error error;
@@ -72,17 +73,21 @@ void ReadAheadSource::run() {
 Error ReadAheadSource::read(char* out, size_t size, size_t& got) {
   got = 0;
   if (offset_ == current_.size) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    if (current_.bytes) {
-      spare_.push_back(std::move(current_.bytes));
-      changed_.notify_all();
-    }
+    Chunk done = std::move(current_);
     current_ = {};
     offset_ = 0;
+    std::unique_lock<std::mutex> lock(mutex_);
+    // A head start lasts until its reader has caught up.
+    if (ready_.size() < kChunksAhead) allowed_ = kChunksAhead;
+    // Emptied chunks are kept for the thread to fill again, but no more
+    // than it fills from now on: those of a head start go.
+    if (done.bytes && spare_.size() < kChunksAhead) spare_.push_back(std::move(done.bytes));
     changed_.wait(lock, [&] { return !ready_.empty() || finished_; });
     if (ready_.empty()) return error_;
     current_ = std::move(ready_.front());
     ready_.pop_front();
+    lock.unlock();
+    changed_.notify_all();
   }
   got = std::min(size, current_.size - offset_);
   std::memcpy(out, current_.bytes.get() + offset_, got);

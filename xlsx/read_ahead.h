@@ -21,9 +21,11 @@ class ReadAheadSource final : public ByteSource {
   static constexpr size_t kChunksAhead = 4;
 
   // Takes `inner` and starts reading it on a thread, which then uses it
-  // alone. When no thread can be started, `inner` is left as it was and
-  // std::system_error is thrown.
-  explicit ReadAheadSource(std::unique_ptr<ByteSource>& inner, size_t chunk = kChunk);
+  // alone. It may read up to `head_start` chunks ahead (a part opened
+  // before the parts read first) until its reader has caught up, from then
+  // on kChunksAhead. When no thread can be started, `inner` is left as it
+  // was and std::system_error is thrown.
+  explicit ReadAheadSource(std::unique_ptr<ByteSource>& inner, size_t chunk = kChunk, size_t head_start = kChunksAhead);
   ~ReadAheadSource() override;
 
   Error read(char* out, size_t size, size_t& got) override;
@@ -43,7 +45,7 @@ class ReadAheadSource final : public ByteSource {
   std::condition_variable changed_;
   std::deque<Chunk> ready_;                     // filled, in order
   std::vector<std::unique_ptr<char[]>> spare_;  // emptied, for the thread to fill again
-  size_t chunks_ = 0;                           // allocated so far
+  size_t allowed_;                              // filled chunks that may wait
   bool finished_ = false;                       // the thread has read the end or an error
   bool stopping_ = false;
   Error error_;

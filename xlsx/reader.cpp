@@ -10,6 +10,7 @@
 #include "xlsx/package.h"
 #include "xlsx/read_options.h"
 #include "xlsx/reload_check.h"
+#include "xlsx/segmented_sheet.h"
 #include "xlsx/shared_strings.h"
 #include "xlsx/sheet_parser.h"
 #include "xlsx/styles.h"
@@ -23,6 +24,10 @@ namespace {
 // The file is held in memory while it is read; a larger one is refused
 // from its size, before any of it is read.
 constexpr uint64_t kFileCap = uint64_t(1) << 30;  // 1 GiB
+
+// What the first sheet may inflate while the parts before it are read:
+// about what inflates in the time they take.
+constexpr uint64_t kFirstSheetHeadStart = uint64_t(32) << 20;
 
 constexpr const char* kOutOfMemory = "out of memory while reading the workbook:";
 
@@ -70,20 +75,39 @@ Error readWorkbook(std::string_view bytes, Workbook& out, const ReadOptions& opt
   PackageLayout layout;
   if (Error e = readPackage(zip, layout, check)) return e;
 
+  // The first sheet, usually the largest part, inflates while the shared
+  // strings and styles are read; its errors count at its turn.
+  std::unique_ptr<ByteSource> first_part;
+  Error first_part_error;
+  if (!layout.sheets.empty()) {
+    first_part_error = zip.stream(layout.sheets[0].part, first_part, options.read_ahead_from, kFirstSheetHeadStart);
+  }
+
   Workbook workbook;
   TextTable& texts = workbook.texts();
   if (Error e = readSharedStrings(zip, layout.shared_strings_part, texts, options, &check)) return e;
   CellStyles styles;
   if (Error e = readStyles(zip, layout.styles_part, styles, &check)) return e;
 
-  SheetContext context{texts, uint32_t(texts.size()), styles, layout.date1904, &check};
+  const uint32_t shared_strings = uint32_t(texts.size());
   for (SheetEntry& entry : layout.sheets) {
     // Each part is inflated once, while it is parsed.
     std::unique_ptr<ByteSource> part;
-    if (Error e = zip.stream(entry.part, part, options.read_ahead_from)) return e;
-    part = check.checked(entry.part, std::move(part), {kMainNamespace, "worksheet"});
+    if (&entry == &layout.sheets[0]) {
+      if (first_part_error) return first_part_error;
+      part = std::move(first_part);
+    } else if (Error e = zip.stream(entry.part, part, options.read_ahead_from)) {
+      return e;
+    }
+    SheetContext context{texts, shared_strings, styles, layout.date1904, &check};
+    part = check.checkedForLater(entry.part, std::move(part), {kMainNamespace, "worksheet"}, context.part_check);
     Sheet& sheet = workbook.addSheet(std::move(entry.name));
-    if (Error e = parseSheet(entry.part, *part, context, sheet, options.window)) return e;
+    const bool segmented = options.workers != nullptr && part->sizeHint() > options.segment_bytes;
+    if (Error e = segmented ? parseSheetInSegments(entry.part, *part, context, sheet, *options.workers,
+                                                   options.segment_bytes, options.window)
+                            : parseSheet(entry.part, *part, context, sheet, options.window)) {
+      return e;
+    }
   }
   workbook.reload_problem_ = check.problem();
   out = std::move(workbook);
@@ -103,11 +127,15 @@ Error openWorkbookFromMemory(std::string_view bytes, Workbook& out, const ReadOp
   return kOutOfMemory;
 }
 
-Error openWorkbook(const std::string& path, Workbook& out) {
+Error openWorkbook(const std::string& path, Workbook& out) { return openWorkbook(path, out, nullptr); }
+
+Error openWorkbook(const std::string& path, Workbook& out, Workers* workers) {
   try {
     std::string bytes;
     if (Error e = readFile(path, bytes)) return e;
-    return openWorkbookFromMemory(bytes, out);
+    ReadOptions options;
+    options.workers = workers;
+    return openWorkbookFromMemory(bytes, out, options);
   } catch (const std::bad_alloc&) {
   } catch (const std::length_error&) {
   }

@@ -16,11 +16,12 @@ std::string methodName(uint16_t method) {
   }
 }
 
-// Passes the bytes on unchanged and checks them on the way.
-class CheckedSource final : public ByteSource {
+// Passes the bytes on unchanged and checks them on the way; the result is
+// noted when the part ends, unless the caller notes it (`later`).
+class CheckedSource final : public ByteSource, public PartCheck {
  public:
-  CheckedSource(std::unique_ptr<ByteSource> inner, ReloadCheck& check, std::string_view part, XmlRoot root)
-      : inner_(std::move(inner)), check_(check), part_(part), xml_(root) {}
+  CheckedSource(std::unique_ptr<ByteSource> inner, ReloadCheck& check, std::string_view part, XmlRoot root, bool later)
+      : inner_(std::move(inner)), check_(check), part_(part), xml_(root), later_(later) {}
   ~CheckedSource() override { finish(); }
   uint64_t sizeHint() const override { return inner_->sizeHint(); }
 
@@ -32,10 +33,13 @@ class CheckedSource final : public ByteSource {
     return std::nullopt;
   }
 
+  std::string problem() const override { return problem_; }
+
  private:
   void finish() {
     if (!finished_ && (done_ || !xml_.finish())) {
-      check_.note(part_ + ": " + xml_.problem() + ", which the loaders' Go workbook reader cannot read");
+      problem_ = part_ + ": " + xml_.problem() + ", which the loaders' Go workbook reader cannot read";
+      if (!later_) check_.note(problem_);
     }
     finished_ = done_ = true;
   }
@@ -44,6 +48,8 @@ class CheckedSource final : public ByteSource {
   ReloadCheck& check_;
   std::string part_;
   GoXmlCheck xml_;
+  const bool later_;
+  std::string problem_;
   bool done_ = false;      // a problem was found (or the part ended)
   bool finished_ = false;  // the result is noted
 };
@@ -53,7 +59,20 @@ class CheckedSource final : public ByteSource {
 std::unique_ptr<ByteSource> ReloadCheck::checked(std::string_view name, std::unique_ptr<ByteSource> source,
                                                  XmlRoot root) {
   checkEntry(name);
-  return std::make_unique<CheckedSource>(std::move(source), *this, name, root);
+  return std::make_unique<CheckedSource>(std::move(source), *this, name, root, false);
+}
+
+std::unique_ptr<ByteSource> ReloadCheck::checkedForLater(std::string_view name, std::unique_ptr<ByteSource> source,
+                                                         XmlRoot root, const PartCheck*& result) {
+  checkEntry(name);
+  auto checked = std::make_unique<CheckedSource>(std::move(source), *this, name, root, true);
+  result = checked.get();
+  return checked;
+}
+
+void ReloadCheck::notePart(const PartCheck& part) {
+  std::string problem = part.problem();
+  if (!problem.empty()) note(std::move(problem));
 }
 
 ReloadCheck::ReloadCheck(std::string_view archive_bytes) {

@@ -19,6 +19,15 @@
 
 namespace defgen::xlsx {
 
+// What the check of one streamed part found (see ReloadCheck::checked).
+class PartCheck {
+ public:
+  virtual ~PartCheck() = default;
+  // The problem to note, "part: what"; empty when there is none. Only once
+  // the part has been read to its end.
+  virtual std::string problem() const = 0;
+};
+
 class ReloadCheck {
  public:
   // Lists the archive's entries; a listing failure is noted as a problem.
@@ -37,6 +46,11 @@ class ReloadCheck {
   // Wraps the stream of part `name` so that its bytes are checked as the
   // parser pulls them; the result is noted when the part ends.
   std::unique_ptr<ByteSource> checked(std::string_view name, std::unique_ptr<ByteSource> source, XmlRoot root);
+  // The same, but the result is left for the caller to note (notePart):
+  // `result` is valid as long as the returned source.
+  std::unique_ptr<ByteSource> checkedForLater(std::string_view name, std::unique_ptr<ByteSource> source,
+                                              XmlRoot root, const PartCheck*& result);
+  void notePart(const PartCheck& part);
 
   // The first problem, "part: what" (see the messages in the .cpp); empty
   // when the Go reader reads the workbook as this reader does.

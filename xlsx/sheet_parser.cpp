@@ -7,6 +7,7 @@
 #include "xlsx/cell_ref.h"
 #include "xlsx/number_format.h"
 #include "xlsx/shared_strings.h"
+#include "xlsx/sheet_segment.h"
 #include "xlsx/xml_scanner.h"
 #include "xlsx/xml_text.h"
 
@@ -18,25 +19,6 @@ namespace {
 // ranges would each walk the whole sheet.
 constexpr uint64_t kMergeWorkBudget = uint64_t(1) << 26;
 
-// Numbers and booleans show through their number format; every other kind
-// stores a text (or an error code) that shows as it is.
-enum class CellType { Number, Boolean, Shared, Inline, Text };
-
-struct CellState {
-  uint32_t column = 0;
-  CellType type = CellType::Number;
-  uint32_t style = 0;
-  std::string value;  // the v element's text, copied: the scanner's window moves
-  StringItem inline_string;  // the is element's texts
-};
-
-struct RowState {
-  int64_t last_column = -1;   // 0-based column of the previous cell
-  bool has_span = false;
-  uint32_t span_end = 0;
-  bool kept = false;          // inside the recorded range
-};
-
 // Tag names compared with a literal of known length, so that the compiler
 // compares in place instead of calling memcmp.
 template <size_t N>
@@ -44,35 +26,7 @@ bool named(std::string_view tag, const char (&literal)[N]) {
   return tag.size() == N - 1 && std::memcmp(tag.data(), literal, N - 1) == 0;
 }
 
-class SheetParser {
- public:
-  SheetParser(const std::string& name, const SheetContext& context, Sheet& out)
-      : name_(name), context_(context), sheet_(out), builder_(out) {}
-
-  Error run(ByteSource& source, size_t window);
-
- private:
-  Error fail(const std::string& what) const { return name_ + ": " + what; }
-  Error readDimension(std::string_view ref);
-  Error openRow(XmlScanner& xml);
-  void closeRow();
-  Error openCell(XmlScanner& xml);
-  Error closeCell();
-  void noteUnreadableStyle() const;
-  void noteMergedValue(uint32_t column, uint32_t row, const CellRange& range) const;
-  Error applyMerges();
-
-  const std::string& name_;
-  const SheetContext& context_;
-  Sheet& sheet_;
-  SheetBuilder builder_;
-  uint32_t recorded_last_row_ = 0;  // 0 when the part records no range
-  int64_t last_row_ = -1;           // 0-based index of the previous row
-  RowState row_;
-  CellState cell_;
-  std::string scratch_;
-  std::vector<CellRange> merges_;
-};
+}  // namespace
 
 Error SheetParser::readDimension(std::string_view ref) {
   if (ref.empty()) return std::nullopt;
@@ -86,10 +40,18 @@ Error SheetParser::readDimension(std::string_view ref) {
 Error SheetParser::openRow(XmlScanner& xml) {
   std::string_view r = xml.attribute("r");
   int64_t index = last_row_ + 1;
+  if (placing_ && r.empty()) {
+    placed_ = false;
+    return std::nullopt;
+  }
   if (!r.empty()) {
     std::optional<uint32_t> number = parseBoundedNumber(r, kMaxRows);
     if (!number) return fail("bad row number \"" + std::string(r) + "\"");
-    index = std::max<int64_t>(index, int64_t(*number) - 1);
+    index = placing_ ? int64_t(*number) - 1 : std::max<int64_t>(index, int64_t(*number) - 1);
+  }
+  if (placing_) {
+    placing_ = false;
+    first_row_ = uint32_t(index);
   }
   if (index >= int64_t(kMaxRows)) return fail("row beyond row 1048576");
   last_row_ = index;
@@ -149,13 +111,15 @@ Error SheetParser::openCell(XmlScanner& xml) {
   std::string_view s = xml.attribute("s");
   cell_.style = 0;
   if (!s.empty() && !parseUnsigned(s, cell_.style)) return fail("bad style index \"" + std::string(s) + "\"");
-  if (context_.check != nullptr && !context_.styles.goReads(cell_.style)) noteUnreadableStyle();
+  if (context_.check != nullptr && cell_note_.empty() && !context_.styles.goReads(cell_.style)) {
+    noteUnreadableStyle();
+  }
   return std::nullopt;
 }
 
-void SheetParser::noteUnreadableStyle() const {
-  context_.check->note(name_ + ": " + context_.styles.goProblem(cell_.style) +
-                       ", which the loaders' Go workbook reader cannot read");
+void SheetParser::noteUnreadableStyle() {
+  cell_note_ =
+      name_ + ": " + context_.styles.goProblem(cell_.style) + ", which the loaders' Go workbook reader cannot read";
 }
 
 Error SheetParser::closeCell() {
@@ -195,6 +159,8 @@ Error SheetParser::closeCell() {
   return std::nullopt;
 }
 
+namespace {
+
 // "B7" for 0-based column 1, row 6.
 std::string cellName(uint32_t column, uint32_t row) {
   std::string letters;
@@ -203,18 +169,20 @@ std::string cellName(uint32_t column, uint32_t row) {
 }
 
 // The Go workbook reader keeps every stored value of a merged range.
-void SheetParser::noteMergedValue(uint32_t column, uint32_t row, const CellRange& range) const {
-  context_.check->note(name_ + ": cell " + cellName(column, row) + " lies in the merged range " +
-                       cellName(range.first.column - 1, range.first.row - 1) + ":" +
-                       cellName(range.last.column - 1, range.last.row - 1) +
-                       " but holds a value, which this reader leaves out and the loaders' Go workbook reader reads");
+void noteMergedValue(const std::string& name, ReloadCheck& check, uint32_t column, uint32_t row,
+                     const CellRange& range) {
+  check.note(name + ": cell " + cellName(column, row) + " lies in the merged range " +
+             cellName(range.first.column - 1, range.first.row - 1) + ":" +
+             cellName(range.last.column - 1, range.last.row - 1) +
+             " but holds a value, which this reader leaves out and the loaders' Go workbook reader reads");
 }
 
-Error SheetParser::applyMerges() {
-  std::vector<Sheet::StoredRow>& rows = sheet_.rows_;
-  std::vector<CellText>& cells = sheet_.cells_;
+Error applyMerges(const std::string& name, const SheetContext& context, Sheet& sheet,
+                  const std::vector<CellRange>& merges) {
+  std::vector<Sheet::StoredRow>& rows = sheet.rows_;
+  std::vector<CellText>& cells = sheet.cells_;
   uint64_t work = 0;
-  for (const CellRange& range : merges_) {
+  for (const CellRange& range : merges) {
     if (range.single) continue;
     uint32_t top = std::min(range.first.row, range.last.row) - 1;
     uint32_t bottom = std::max(range.first.row, range.last.row) - 1;
@@ -224,81 +192,119 @@ Error SheetParser::applyMerges() {
                                 [](const Sheet::StoredRow& r, uint32_t i) { return r.index < i; });
     for (; row != rows.end() && row->index <= bottom; ++row) {
       CellText* texts = cells.data() + row->first_cell;
-      const uint16_t* columns = row->first_column == Sheet::kDense ? nullptr : sheet_.columns_.data() + row->first_column;
+      const uint16_t* columns =
+          row->first_column == Sheet::kDense ? nullptr : sheet.columns_.data() + row->first_column;
       auto columnOf = [&](uint32_t i) { return columns == nullptr ? i : uint32_t(columns[i]); };
       uint32_t i = columns == nullptr ? std::min(left, row->cell_count)
                                       : uint32_t(std::lower_bound(columns, columns + row->cell_count, left) - columns);
       for (; i < row->cell_count && columnOf(i) <= right; ++i) {
         if (row->index != top || columnOf(i) != left) {
-          if (context_.check != nullptr && !context_.texts.text(texts[i]).empty()) {
-            noteMergedValue(columnOf(i), row->index, range);
+          if (context.check != nullptr && !context.texts.text(texts[i]).empty()) {
+            noteMergedValue(name, *context.check, columnOf(i), row->index, range);
           }
           texts[i] = CellText();
         }
         ++work;
       }
-      if (++work > kMergeWorkBudget) return fail("merged ranges cover too many cells");
+      if (++work > kMergeWorkBudget) return name + ": merged ranges cover too many cells";
     }
   }
   return std::nullopt;
 }
 
-Error SheetParser::run(ByteSource& source, size_t window) {
-  XmlScanner xml(source, window);
-  bool in_data = false, in_row = false, in_cell = false, in_merges = false;
+}  // namespace
+
+void SheetParser::resumeAt(const RowBoundary& at, bool previous_row_known) {
+  resume_open_ = at.open;
+  recorded_last_row_ = at.recorded_last_row;
+  last_row_ = at.last_row;
+  in_data_ = true;
+  placing_ = !previous_row_known;
+}
+
+Error SheetParser::read(ByteSource& source, size_t window, bool segment_end, ScanWindow* reuse) {
+  ScanWindow none;
+  XmlScanner xml(source, window, reuse != nullptr ? *reuse : none);
+  if (!resume_open_.empty()) xml.resumeInside(resume_open_);
+  if (segment_end) xml.endAtSegmentEnd();
   for (;;) {
     XmlScanner::Event event = xml.next();
     if (event == XmlScanner::Event::End) break;
-    if (event == XmlScanner::Event::Failed) return fail(xml.failure());
+    if (event == XmlScanner::Event::Failed) {
+      if (xml.cut()) break;
+      return fail(xml.failure());
+    }
     size_t level = xml.level();
     std::string_view tag = xml.name();
     if (event == XmlScanner::Event::Close) {
-      if (in_cell && level == 4) {
-        in_cell = false;
+      if (in_cell_ && level == 4) {
+        in_cell_ = false;
         if (Error e = closeCell()) return e;
-      } else if (in_row && level == 3) {
-        in_row = false;
+      } else if (in_row_ && level == 3) {
+        in_row_ = false;
         closeRow();
       } else if (level == 2) {
-        in_data = in_merges = false;
+        in_data_ = in_merges_ = false;
       }
       continue;
     }
-    if (in_cell && level == 5) {
+    if (in_cell_ && level == 5) {
       if (named(tag, "v")) cell_.value.assign(xml.content());
       else if (named(tag, "is") && cell_.type == CellType::Inline) readStringItem(xml, cell_.inline_string);
       else xml.skip();
-    } else if (in_row && level == 4 && named(tag, "c")) {
+    } else if (in_row_ && level == 4 && named(tag, "c")) {
       if (Error e = openCell(xml)) return e;
-      in_cell = true;
-    } else if (in_data && level == 3 && named(tag, "row")) {
+      in_cell_ = true;
+    } else if (in_data_ && level == 3 && named(tag, "row")) {
       if (Error e = openRow(xml)) return e;
-      in_row = true;
-    } else if (in_merges && level == 3 && named(tag, "mergeCell")) {
+      if (!placed_) return std::nullopt;
+      in_row_ = true;
+    } else if (in_merges_ && level == 3 && named(tag, "mergeCell")) {
       std::string_view ref = xml.attribute("ref");
       std::optional<CellRange> range = parseCellRange(ref);
       if (!range) return fail("bad merged range \"" + std::string(ref) + "\"");
       merges_.push_back(*range);
     } else if (level == 2 && named(tag, "sheetData")) {
-      in_data = true;
+      in_data_ = true;
     } else if (level == 2 && named(tag, "mergeCells")) {
-      in_merges = true;
+      in_merges_ = true;
     } else if (level == 2 && named(tag, "dimension")) {
       if (Error e = readDimension(xml.attribute("ref"))) return e;
     } else if (level >= 2) {
       xml.skip();
     }
   }
-  if (last_row_ >= 0) sheet_.row_count_ = recorded_last_row_ != 0 ? recorded_last_row_ : uint32_t(last_row_ + 1);
-  return applyMerges();
+  cut_ = xml.cut();
+  end_open_ = xml.openElements();
+  return std::nullopt;
 }
 
-}  // namespace
+bool SheetParser::endedAtRowBoundary() const {
+  // sheetData open right inside the root, and nothing open in it.
+  return !cut_ && placed_ && in_data_ && !in_row_ && !in_cell_ && !in_merges_ && end_open_.size() == 2;
+}
+
+Error finishSheet(const std::string& name, const SheetContext& context, Sheet& sheet, const RowBoundary& end,
+                  const std::vector<CellRange>& merges) {
+  if (end.last_row >= 0) {
+    sheet.row_count_ = end.recorded_last_row != 0 ? end.recorded_last_row : uint32_t(end.last_row + 1);
+  }
+  return applyMerges(name, context, sheet, merges);
+}
+
+void notePartRead(const SheetContext& context, const std::string& cell_note) {
+  if (context.check == nullptr) return;
+  if (!cell_note.empty()) context.check->note(cell_note);
+  if (context.part_check != nullptr) context.check->notePart(*context.part_check);
+}
 
 Error parseSheet(const std::string& name, ByteSource& source, const SheetContext& context, Sheet& out,
                  size_t window) {
   out.texts_ = &context.texts;
-  return SheetParser(name, context, out).run(source, window);
+  SheetParser parser(name, context, out);
+  if (Error e = parser.read(source, window, false)) return e;
+  notePartRead(context, parser.cellNote());
+  return finishSheet(name, context, out, parser.position(), parser.merges());
 }
 
 }  // namespace defgen::xlsx

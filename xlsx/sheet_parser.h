@@ -36,6 +36,10 @@ struct SheetContext {
   const CellStyles& styles;
   bool date1904;
   ReloadCheck* check = nullptr;  // notes cell styles the Go workbook reader cannot read
+  // The check of the part's bytes, noted once its cells are (and before
+  // its merged ranges are): in the order a reading from start to end finds
+  // them.
+  const PartCheck* part_check = nullptr;
 };
 
 // Parses the part that `source` delivers into `out`'s rows and cells, whose

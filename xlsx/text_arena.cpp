@@ -25,4 +25,11 @@ std::string_view TextArena::store(std::string_view text) {
   return stored;
 }
 
+void TextArena::adopt(TextArena& other) {
+  for (std::unique_ptr<char[]>& block : other.blocks_) blocks_.push_back(std::move(block));
+  other.blocks_.clear();
+  other.free_ = nullptr;
+  other.left_ = 0;
+}
+
 }  // namespace defgen::xlsx

@@ -14,6 +14,9 @@ class TextArena {
  public:
   // Copies `text` into the arena and returns the stored view.
   std::string_view store(std::string_view text);
+  // Keeps the texts of `other` alive as long as this arena; `other` is left
+  // empty.
+  void adopt(TextArena& other);
 
  private:
   static constexpr size_t kBlockSize = 1 << 20;

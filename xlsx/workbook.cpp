@@ -7,9 +7,16 @@ namespace defgen::xlsx {
 
 CellText TextTable::add(std::string_view kept) {
   // Indexes are 32 bits; a table this large would not fit in memory anyway.
-  if (texts_.size() >= UINT32_MAX) throw std::length_error("text table full");
+  if (size() >= UINT32_MAX) throw std::length_error("text table full");
   texts_.push_back(kept);
-  return CellText::reference(uint32_t(texts_.size() - 1));
+  return CellText::reference(uint32_t(size() - 1));
+}
+
+void TextTable::join(TextTable& part) {
+  if (size() + part.texts_.size() > UINT32_MAX) throw std::length_error("text table full");
+  texts_.insert(texts_.end(), part.texts_.begin(), part.texts_.end());
+  arena_.adopt(part.arena_);
+  part.texts_.clear();
 }
 
 std::string_view Row::sparseText(uint32_t column) const {

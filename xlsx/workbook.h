@@ -19,6 +19,10 @@
 #include "base/error.h"
 #include "xlsx/text_arena.h"
 
+namespace defgen {
+class Workers;
+}
+
 namespace defgen::xlsx {
 
 // A cell's display text: in place, or an index into a TextTable.
@@ -62,6 +66,11 @@ static_assert(sizeof(CellText) == 8);
 // too long to lie in its cell.
 class TextTable {
  public:
+  TextTable() = default;
+  // A table whose first text takes index `first`: the texts of a part read
+  // on its own, to be joined onto the workbook's table (join()).
+  explicit TextTable(uint32_t first) : first_(first) {}
+
   // The cell text for `text`: in place when it fits, else a copy kept here.
   CellText store(std::string_view text) {
     return text.size() <= CellText::kInlineMax ? CellText::inPlace(text) : add(arena_.store(text));
@@ -70,12 +79,18 @@ class TextTable {
   // the table.
   CellText add(std::string_view kept);
   std::string_view text(const CellText& cell) const {
-    return cell.inPlace() ? cell.placed() : texts_[cell.index()];
+    return cell.inPlace() ? cell.placed() : texts_[cell.index() - first_];
   }
-  size_t size() const { return texts_.size(); }
+  // The index the next text gets.
+  size_t size() const { return first_ + texts_.size(); }
   TextArena& arena() { return arena_; }
+  // Takes over the texts of `part`, a table that began at this one's size
+  // when it was made, and whose texts now begin at this one's size: its
+  // references move by the difference.
+  void join(TextTable& part);
 
  private:
+  uint32_t first_ = 0;
   TextArena arena_;
   std::vector<std::string_view> texts_;
 };
@@ -193,6 +208,9 @@ class SheetBuilder {
 // damaged or hostile file:", "cannot open workbook: no such file or
 // directory", ...
 Error openWorkbook(const std::string& path, Workbook& out);
+// The same with a large sheet parsed side by side on `workers` (none: on
+// this thread).
+Error openWorkbook(const std::string& path, Workbook& out, Workers* workers);
 
 // The same for a workbook file held in memory.
 Error openWorkbookFromMemory(std::string_view bytes, Workbook& out);

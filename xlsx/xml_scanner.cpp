@@ -93,6 +93,24 @@ XmlScanner::XmlScanner(ByteSource& source, size_t window)
     : source_(source), capacity_(firstWindow(window, source.sizeHint())),
       window_(std::make_unique_for_overwrite<char[]>(capacity_)), mark_(window_.get()), pos_(mark_), end_(mark_) {}
 
+XmlScanner::XmlScanner(ByteSource& source, size_t window, ScanWindow& reuse)
+    : source_(source), reuse_(&reuse), capacity_(firstWindow(window, source.sizeHint())) {
+  if (reuse.bytes && reuse.size >= capacity_) {
+    window_ = std::move(reuse.bytes);
+    capacity_ = reuse.size;
+  } else {
+    window_ = std::make_unique_for_overwrite<char[]>(capacity_);
+  }
+  mark_ = pos_ = end_ = window_.get();
+}
+
+XmlScanner::~XmlScanner() {
+  if (reuse_ != nullptr && capacity_ >= reuse_->size) {
+    reuse_->bytes = std::move(window_);
+    reuse_->size = capacity_;
+  }
+}
+
 bool XmlScanner::fail(const char* why) {
   if (!failed_) {
     failed_ = true;
@@ -105,6 +123,12 @@ bool XmlScanner::truncated() {
   if (!eof_) {
     more_ = true;
     return false;
+  }
+  if (segment_) {
+    // The rest of the step lies in the next segment: scanning stops, and
+    // cut() tells its reader that this is no fault of the part.
+    cut_ = true;
+    return fail("malformed XML");
   }
   // A part cut short by its source's error fails with that error.
   if (source_error_) return fail(source_error_->c_str());
@@ -155,7 +179,7 @@ bool XmlScanner::refill() {
 XmlScanner::Prefix XmlScanner::startsAt(const char* p, std::string_view prefix) const {
   size_t available = size_t(end_ - p);
   if (available >= prefix.size()) return std::memcmp(p, prefix.data(), prefix.size()) == 0 ? Prefix::Yes : Prefix::No;
-  if (std::memcmp(p, prefix.data(), available) != 0 || eof_) return Prefix::No;
+  if (std::memcmp(p, prefix.data(), available) != 0 || (eof_ && !segment_)) return Prefix::No;
   return Prefix::Short;
 }
 
@@ -170,6 +194,20 @@ void XmlScanner::pushOpen(std::string_view qualified) {
   open_starts_.push_back(open_names_size_);
   std::memcpy(open_names_.get() + open_names_size_, qualified.data(), qualified.size());
   open_names_size_ += qualified.size();
+}
+
+void XmlScanner::resumeInside(const std::vector<std::string>& open) {
+  for (const std::string& name : open) pushOpen(name);
+  started_ = seen_root_ = true;
+}
+
+std::vector<std::string> XmlScanner::openElements() const {
+  std::vector<std::string> names;
+  for (size_t i = 0; i < open_starts_.size(); ++i) {
+    size_t end = i + 1 < open_starts_.size() ? open_starts_[i + 1] : open_names_size_;
+    names.emplace_back(open_names_.get() + open_starts_[i], end - open_starts_[i]);
+  }
+  return names;
 }
 
 std::string_view XmlScanner::topOpen() const {
@@ -362,6 +400,10 @@ XmlScanner::Event XmlScanner::scanNext() {
       if (source_error_) {
         fail(source_error_->c_str());
         return Event::Failed;
+      }
+      if (segment_) {
+        pos_ = end_;
+        return Event::End;
       }
       if (depth() != 0 || !seen_root_) {
         fail("malformed XML");

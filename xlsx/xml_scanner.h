@@ -25,6 +25,13 @@
 
 namespace defgen::xlsx {
 
+// A window's memory, kept by its user between scanners: fresh memory costs
+// more than scanning it.
+struct ScanWindow {
+  std::unique_ptr<char[]> bytes;
+  size_t size = 0;
+};
+
 class XmlScanner {
  public:
   enum class Event { Open, Close, End, Failed };
@@ -34,6 +41,12 @@ class XmlScanner {
   // Scans the part that `source` delivers; `window` is the window's first
   // size (at least 16 bytes).
   explicit XmlScanner(ByteSource& source, size_t window = kDefaultWindow);
+  // The same in the memory of `reuse` when it is large enough; the window
+  // goes back there when the scanner does.
+  XmlScanner(ByteSource& source, size_t window, ScanWindow& reuse);
+  ~XmlScanner();
+  XmlScanner(const XmlScanner&) = delete;
+  XmlScanner& operator=(const XmlScanner&) = delete;
 
   // The next start or end tag; texts between tags are passed over. A
   // self-closing tag gives Open and then Close.
@@ -65,6 +78,19 @@ class XmlScanner {
 
   // Every view handed out (name, attribute, content) stays valid until the
   // next call of next(), content() or skip().
+
+  // For a part read in segments cut between elements. Before the first
+  // next(): the segment starts inside the elements `open` (qualified names,
+  // the root first), as if their start tags had been read.
+  void resumeInside(const std::vector<std::string>& open);
+  // Before the first next(): the source ends where the segment does, not
+  // where the part does. End then comes there whatever elements are open,
+  // and a step that the end cuts stops scanning with cut() true instead of
+  // a syntax fault.
+  void endAtSegmentEnd() { segment_ = true; }
+  bool cut() const { return cut_; }
+  // The qualified names of the open elements, the root first.
+  std::vector<std::string> openElements() const;
 
   // Why scanning stopped when next() gave Failed: a syntax fault or the
   // source's error text.
@@ -103,6 +129,7 @@ class XmlScanner {
   size_t depth() const { return open_starts_.size(); }
 
   ByteSource& source_;
+  ScanWindow* reuse_ = nullptr;
   size_t capacity_;
   std::unique_ptr<char[]> window_;
   char* mark_;  // start of the step being scanned; kept on refill
@@ -112,6 +139,8 @@ class XmlScanner {
   bool started_ = false;
   bool more_ = false;   // the last step stopped at the end of the window
   bool failed_ = false;
+  bool segment_ = false;  // the source ends with the segment
+  bool cut_ = false;      // a step ran into the segment's end
   Error source_error_;  // ends the part once its bytes are scanned
 
   // Qualified names of the open elements, owned: the window moves.

@@ -161,7 +161,8 @@ int64_t ZipReader::locate(std::string_view name) const {
 
 bool ZipReader::contains(std::string_view name) const { return locate(name) >= 0; }
 
-Error ZipReader::stream(std::string_view name, std::unique_ptr<ByteSource>& out, uint64_t read_ahead_from) {
+Error ZipReader::stream(std::string_view name, std::unique_ptr<ByteSource>& out, uint64_t read_ahead_from,
+                        uint64_t head_start) {
   std::string part(name);
   zip_int64_t index = locate(name);
   if (index < 0) return part + ": missing from the archive";
@@ -189,7 +190,8 @@ Error ZipReader::stream(std::string_view name, std::unique_ptr<ByteSource>& out,
   if (own_archive) {
     std::unique_ptr<ByteSource> direct = std::move(out);
     try {
-      out = std::make_unique<ReadAheadSource>(direct);
+      out = std::make_unique<ReadAheadSource>(direct, ReadAheadSource::kChunk,
+                                              size_t(head_start / ReadAheadSource::kChunk));
     } catch (const std::system_error&) {
       out = std::move(direct);  // no thread to be had: inflated as it is read
     }

@@ -60,8 +60,10 @@ class ZipReader {
   // The entry `name` as a source that inflates while it is read. An entry
   // of at least `read_ahead_from` compressed bytes is inflated on a thread
   // of its own, through an archive handle of its own, ahead of its reader.
-  // A missing entry is an error.
-  Error stream(std::string_view name, std::unique_ptr<ByteSource>& out, uint64_t read_ahead_from = UINT64_MAX);
+  // A missing entry is an error. Such an entry opened before the parts
+  // that are read first may inflate `head_start` bytes before it is read.
+  Error stream(std::string_view name, std::unique_ptr<ByteSource>& out, uint64_t read_ahead_from = UINT64_MAX,
+               uint64_t head_start = 0);
 
   // Inflates the entry `name` whole, at most `cap` bytes (a multiple of
   // 1 MiB), for the small parts that are parsed as documents.

@@ -27,14 +27,14 @@ Error claimRegistryKey(RunContext& run, const std::string& sf, const std::string
 
 Error convertWorkbook(RunContext& run, const std::string& sf, const std::string& df) {
   Conversion c{sf, df};
-  if (Error e = readConversion(c)) return e;
+  if (Error e = readConversion(c, run.workers)) return e;
   if (Error e = claimConversion(run, c)) return e;
   if (Error e = writeConversionText(run.settings, run.workers, c)) return e;
   return commitConversion(run, c);
 }
 
-Error readConversion(Conversion& c) {
-  if (Error e = xlsx::openWorkbook(c.sf, c.workbook)) return *e + " " + c.sf;
+Error readConversion(Conversion& c, Workers* workers) {
+  if (Error e = xlsx::openWorkbook(c.sf, c.workbook, workers)) return *e + " " + c.sf;
   if (!c.workbook.reloadProblem().empty()) return c.workbook.reloadProblem() + " " + c.sf;
   return std::nullopt;
 }
@@ -87,7 +87,7 @@ Error rewriteCycleTables(RunContext& run) {
     const LinkedLater linked_later = linkedAtInitialisation(run, *table);
     if (linked_later == table->linked_later) continue;
     xlsx::Workbook workbook;
-    if (Error e = xlsx::openWorkbook(table->sf, workbook)) return *e + " " + table->sf;
+    if (Error e = xlsx::openWorkbook(table->sf, workbook, run.workers)) return *e + " " + table->sf;
     std::string text;
     TableValues values;
     const TableFileInput in{table->sf, fileName(table->sf), workbook, table->schema, run.settings, linked_later,

@@ -34,8 +34,9 @@ struct Conversion {
   Error write_error;           // of writing `file`
 };
 
-// 1. Reads the workbook.
-Error readConversion(Conversion& c);
+// 1. Reads the workbook; `workers`, when given, parse a large sheet side by
+//    side.
+Error readConversion(Conversion& c, Workers* workers = nullptr);
 // 2. The header pass and the claims of run-wide names (const fields,
 //    registry key, top-level names).
 Error claimConversion(RunContext& run, Conversion& c);

@@ -102,7 +102,9 @@ class Pipeline {
       table::Conversion& c = *slot.conversion;
       c.sf = steps_[started_].sf;
       c.df = steps_[started_].path;
-      slot.read = workers_.submit([&c] { return guarded(c.sf, [&] { return table::readConversion(c); }); });
+      slot.read = workers_.submit([this, &c] {
+        return guarded(c.sf, [&] { return table::readConversion(c, &workers_); });
+      });
     }
   }
 
