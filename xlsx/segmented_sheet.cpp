@@ -304,6 +304,16 @@ class Assembly {
 // The segments taken so far and what they leave for the rest of the part.
 struct Joined {
   explicit Joined(Assembly& sheet) : assembly(sheet) {}
+
+  // What reading the next stretch of the part with `parser` found.
+  void add(const SheetParser& parser) {
+    RowBoundary at = parser.position();
+    if (parser.noRowPlaced()) at.last_row = end.last_row;
+    end = std::move(at);
+    if (cell_note.empty()) cell_note = parser.cellNote();
+    merges.insert(merges.end(), parser.merges().begin(), parser.merges().end());
+  }
+
   Assembly& assembly;
   RowBoundary end;
   std::string cell_note;
@@ -311,12 +321,7 @@ struct Joined {
 };
 
 void take(std::unique_ptr<Segment> segment, Joined& joined, SegmentCutter& cutter) {
-  RowBoundary end = segment->parser.position();
-  if (segment->parser.noRowPlaced()) end.last_row = joined.end.last_row;
-  joined.end = std::move(end);
-  if (joined.cell_note.empty()) joined.cell_note = segment->parser.cellNote();
-  const std::vector<CellRange>& merges = segment->parser.merges();
-  joined.merges.insert(joined.merges.end(), merges.begin(), merges.end());
+  joined.add(segment->parser);
   cutter.giveBack(std::move(segment->bytes));
   joined.assembly.add(std::move(segment));
 }
@@ -328,22 +333,24 @@ Error finishJoined(const std::string& name, const SheetContext& context, Sheet& 
 }
 
 // Reads the rest of the part with one parser: `held` and then `rest`, from
-// the boundary where the joined segments end (from the part's start when
-// nothing is joined).
-Error readOnFrom(const std::string& name, const SheetContext& context, Sheet& out, Joined* joined,
-                 std::vector<std::string_view> held, ByteSource& rest, Workers& workers, size_t window) {
-  Assembly nothing(out, context, workers);
-  Joined none(nothing);
-  Joined& all = joined != nullptr ? *joined : none;
-  all.assembly.finish();
+// the boundary where the joined segments end.
+Error readOnFrom(const std::string& name, const SheetContext& context, Sheet& out, Joined& joined,
+                 std::vector<std::string_view> held, ByteSource& rest, size_t window) {
+  joined.assembly.finish();
   SheetParser parser(name, context, out);
-  if (joined != nullptr) parser.resumeAt(all.end, true);
+  parser.resumeAt(joined.end, true);
   ChainSource source(std::move(held), &rest);
   if (Error e = parser.read(source, window, false)) return e;
-  if (all.cell_note.empty()) all.cell_note = parser.cellNote();
-  all.merges.insert(all.merges.end(), parser.merges().begin(), parser.merges().end());
-  all.end = parser.position();
-  return finishJoined(name, context, out, all);
+  joined.add(parser);
+  return finishJoined(name, context, out, joined);
+}
+
+// Reads the part from its start with one parser, as parseSheet does: the
+// bytes cut so far, then the rest.
+Error readWhole(const std::string& name, const SheetContext& context, Sheet& out, std::string_view cut,
+                ByteSource& rest, size_t window) {
+  ChainSource source({cut}, &rest);
+  return parseSheet(name, source, context, out, window);
 }
 
 }  // namespace
@@ -356,7 +363,7 @@ Error parseSheetInSegments(const std::string& name, ByteSource& source, const Sh
   bool found = true;
   Bytes head_bytes = cutter.cut(segment_bytes, found);
   if (cutter.atEnd() || !found) {
-    return readOnFrom(name, context, out, nullptr, {head_bytes.view()}, cutter, workers, window);
+    return readWhole(name, context, out, head_bytes.view(), cutter, window);
   }
 
   // The first segment, read here, shows the boundary that every later one
@@ -369,7 +376,7 @@ Error parseSheetInSegments(const std::string& name, ByteSource& source, const Sh
     parseSegment(*head, nullptr, nullptr, window, pool);
     if (head->error) return head->error;
     if (!head->parser.endedAtRowBoundary()) {
-      return readOnFrom(name, context, out, nullptr, {head->bytes.view()}, cutter, workers, window);
+      return readWhole(name, context, out, head->bytes.view(), cutter, window);
     }
     take(std::move(head), joined, cutter);
     start = joined.end;
@@ -409,7 +416,7 @@ Error parseSheetInSegments(const std::string& name, ByteSource& source, const Sh
     queue.waitAll();
     std::vector<std::string_view> held;
     for (const std::unique_ptr<Segment>& rest : segments) held.push_back(rest->bytes.view());
-    return readOnFrom(name, context, out, &joined, std::move(held), cutter, workers, window);
+    return readOnFrom(name, context, out, joined, std::move(held), cutter, window);
   }
 }
 
