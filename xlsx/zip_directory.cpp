@@ -2,6 +2,8 @@
 
 #include <zip.h>
 
+#include "xlsx/zip_archive.h"
+
 namespace defgen::xlsx {
 
 ZipDirectory::~ZipDirectory() {
@@ -9,16 +11,9 @@ ZipDirectory::~ZipDirectory() {
 }
 
 Error ZipDirectory::open(std::string_view bytes) {
-  zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* source = bytes.empty() ? nullptr : zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
-  if (source != nullptr) archive_ = zip_open_from_source(source, ZIP_RDONLY, &error);
-  if (archive_ == nullptr) {
-    if (source != nullptr) zip_source_free(source);
-    zip_error_fini(&error);
-    return "cannot list the archive's entries";
-  }
-  zip_error_fini(&error);
+  std::string failure;
+  if (!bytes.empty()) archive_ = openArchive(bytes, failure);
+  if (archive_ == nullptr) return "cannot list the archive's entries";
   zip_int64_t count = zip_get_num_entries(archive_, 0);
   for (zip_int64_t i = 0; i < count; ++i) {
     zip_stat_t st;
@@ -34,9 +29,7 @@ Error ZipDirectory::open(std::string_view bytes) {
 }
 
 const ZipEntry* ZipDirectory::find(std::string_view name) const {
-  std::string key(name);
-  zip_int64_t index = zip_name_locate(archive_, key.c_str(), 0);
-  if (index < 0) index = zip_name_locate(archive_, key.c_str(), ZIP_FL_NOCASE);
+  int64_t index = locatePart(archive_, name);
   if (index < 0 || size_t(index) >= entries_.size()) return nullptr;
   return &entries_[size_t(index)];
 }

@@ -7,35 +7,12 @@
 #include <system_error>
 
 #include "xlsx/read_ahead.h"
+#include "xlsx/zip_archive.h"
 
 namespace defgen::xlsx {
 namespace {
 
 constexpr size_t kReadChunk = 256 << 10;
-
-std::string libzipText(zip_error_t* error) { return zip_error_strerror(error); }
-
-// An archive over `bytes`; nullptr with `text` set on failure.
-zip_t* openArchive(std::string_view bytes, std::string& text) {
-  zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
-  if (source == nullptr) {
-    text = "cannot read the archive (" + libzipText(&error) + ")";
-    zip_error_fini(&error);
-    return nullptr;
-  }
-  zip_t* archive = zip_open_from_source(source, ZIP_RDONLY, &error);
-  if (archive == nullptr) {
-    zip_source_free(source);
-    int code = zip_error_code_zip(&error);
-    std::string detail = libzipText(&error);
-    bool looks_like_zip = bytes.size() >= 4 && std::memcmp(bytes.data(), "PK\x03\x04", 4) == 0;
-    text = code == ZIP_ER_NOZIP && !looks_like_zip ? "not a zip archive" : "truncated or damaged zip archive (" + detail + ")";
-  }
-  zip_error_fini(&error);
-  return archive;
-}
 
 // "16 GiB", "8 MiB", "1000 bytes".
 std::string sizeText(uint64_t bytes) {
@@ -152,19 +129,12 @@ Error ZipReader::open(std::string_view bytes) {
   return std::nullopt;
 }
 
-int64_t ZipReader::locate(std::string_view name) const {
-  std::string key(name);
-  zip_int64_t index = zip_name_locate(archive_, key.c_str(), 0);
-  if (index < 0) index = zip_name_locate(archive_, key.c_str(), ZIP_FL_NOCASE);
-  return index;
-}
-
-bool ZipReader::contains(std::string_view name) const { return locate(name) >= 0; }
+bool ZipReader::contains(std::string_view name) const { return locatePart(archive_, name) >= 0; }
 
 Error ZipReader::stream(std::string_view name, std::unique_ptr<ByteSource>& out, uint64_t read_ahead_from,
                         uint64_t head_start) {
   std::string part(name);
-  zip_int64_t index = locate(name);
+  zip_int64_t index = locatePart(archive_, name);
   if (index < 0) return part + ": missing from the archive";
   zip_stat_t st;
   zip_stat_init(&st);

@@ -70,8 +70,6 @@ class ZipReader {
   Error read(std::string_view name, PartBuffer& out, size_t cap);
 
  private:
-  int64_t locate(std::string_view name) const;
-
   InflateLimits limits_;
   struct zip* archive_ = nullptr;
   std::string_view bytes_;
