@@ -1,7 +1,9 @@
 // The parts of the platform layer that read the same on every system.
+#include <cstdio>
 #include <cstring>
 
 #include "base/platform.h"
+#include "base/platform_files.h"
 
 namespace defgen::platform {
 
@@ -27,6 +29,35 @@ PendingFile& PendingFile::operator=(PendingFile&& other) noexcept {
 }
 
 PendingFile::~PendingFile() { drop(); }
+
+Error failure(const char* operation, const std::string& path, int errnum) {
+  return std::string(operation) + " " + path + ": " + reasonText(errnum);
+}
+
+std::string temporaryName(const std::string& path, const char* separators, std::random_device& random) {
+  const size_t cut = path.find_last_of(separators);
+  const size_t start = cut == std::string::npos ? 0 : cut + 1;
+  char tag[32];
+  std::snprintf(tag, sizeof tag, ".%08x%08x.tmp", unsigned(random()), unsigned(random()));
+  return path.substr(0, start) + "." + path.substr(start) + tag;
+}
+
+Error appendPendingFile(PendingFile& file, std::string_view data) {
+  return writeTemporary(file.handle_, data, file.path_);
+}
+
+Error commitPendingFile(PendingFile& file) {
+  const intptr_t handle = file.handle_;
+  file.handle_ = -1;
+  Error error = closeTemporary(handle, file.path_);
+  if (!error) error = renameTemporary(file.temporary_, file.target_, file.path_);
+  if (error) {
+    file.drop();
+    return error;
+  }
+  file.temporary_.clear();
+  return std::nullopt;
+}
 
 Error replaceFile(const std::string& path, std::string_view data) {
   PendingFile file;

@@ -12,6 +12,7 @@
 #include <cerrno>
 
 #include "base/platform.h"
+#include "base/platform_files.h"
 
 namespace defgen::platform {
 
@@ -19,7 +20,7 @@ std::vector<std::string> commandLine(int argc, char** argv) { return std::vector
 
 Error makeDirectory(const std::string& path) {
   if (::mkdir(path.c_str(), 0777) == 0 || errno == EEXIST) return std::nullopt;
-  return "mkdir " + path + ": " + reasonText(errno);
+  return failure("mkdir", path, errno);
 }
 
 bool isDirectory(const std::string& path) {

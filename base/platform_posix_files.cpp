@@ -11,14 +11,11 @@
 #include <random>
 
 #include "base/platform.h"
+#include "base/platform_files.h"
 
 namespace defgen::platform {
 
 namespace {
-
-Error failure(const char* operation, const std::string& path, int errnum) {
-  return std::string(operation) + " " + path + ": " + reasonText(errnum);
-}
 
 // Writing in place went through a link to the file it names; replacing
 // does the same, so that the link stays a link.
@@ -32,17 +29,11 @@ std::string linkTarget(const std::string& path) {
   return target;
 }
 
-// Creates a new temporary file in the directory of `target`. Its name starts
-// with a dot, so that Go never compiles one that a crash left behind.
+// Creates a new temporary file beside `target`.
 int createTemporary(const std::string& target, std::string& name) {
-  size_t cut = target.rfind('/');
-  std::string dir = cut == std::string::npos ? std::string() : target.substr(0, cut + 1);
-  std::string base = cut == std::string::npos ? target : target.substr(cut + 1);
   std::random_device random;
   for (int attempt = 0; attempt < 16; ++attempt) {
-    char tag[32];
-    std::snprintf(tag, sizeof tag, ".%08x%08x.tmp", unsigned(random()), unsigned(random()));
-    name = dir + "." + base + tag;
+    name = temporaryName(target, "/", random);
     int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0777);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
@@ -50,9 +41,11 @@ int createTemporary(const std::string& target, std::string& name) {
   return -1;
 }
 
-Error writeAll(int fd, std::string_view data, const std::string& path) {
+}  // namespace
+
+Error writeTemporary(intptr_t handle, std::string_view data, const std::string& path) {
   while (!data.empty()) {
-    ssize_t n = ::write(fd, data.data(), data.size());
+    ssize_t n = ::write(int(handle), data.data(), data.size());
     if (n < 0) {
       if (errno == EINTR) continue;
       return failure("write", path, errno);
@@ -62,7 +55,15 @@ Error writeAll(int fd, std::string_view data, const std::string& path) {
   return std::nullopt;
 }
 
-}  // namespace
+Error closeTemporary(intptr_t handle, const std::string& path) {
+  if (::close(int(handle)) != 0) return failure("close", path, errno);
+  return std::nullopt;
+}
+
+Error renameTemporary(const std::string& temporary, const std::string& target, const std::string& path) {
+  if (::rename(temporary.c_str(), target.c_str()) != 0) return failure("rename", path, errno);
+  return std::nullopt;
+}
 
 void PendingFile::drop() {
   if (handle_ >= 0) ::close(int(handle_));
@@ -97,24 +98,6 @@ Error openPendingFile(const std::string& path, PendingFile& out) {
     out.drop();
     return error;
   }
-  return std::nullopt;
-}
-
-Error appendPendingFile(PendingFile& file, std::string_view data) {
-  return writeAll(int(file.handle_), data, file.path_);
-}
-
-Error commitPendingFile(PendingFile& file) {
-  const int fd = int(file.handle_);
-  file.handle_ = -1;
-  Error error;
-  if (::close(fd) != 0) error = failure("close", file.path_, errno);
-  if (!error && ::rename(file.temporary_.c_str(), file.target_.c_str()) != 0) error = failure("rename", file.path_, errno);
-  if (error) {
-    file.drop();
-    return error;
-  }
-  file.temporary_.clear();
   return std::nullopt;
 }
 

@@ -15,6 +15,7 @@
 #include <cstdlib>
 
 #include "base/platform.h"
+#include "base/platform_files.h"
 #include "base/windows_text.h"
 
 namespace defgen::platform {
@@ -49,7 +50,7 @@ std::vector<std::string> commandLine(int argc, char** argv) {
 
 Error makeDirectory(const std::string& path) {
   if (::_wmkdir(wideText(path).c_str()) == 0 || errno == EEXIST) return std::nullopt;
-  return "mkdir " + path + ": " + reasonText(errno);
+  return failure("mkdir", path, errno);
 }
 
 bool isDirectory(const std::string& path) {

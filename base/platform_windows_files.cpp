@@ -4,10 +4,10 @@
 #include <windows.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <random>
 
 #include "base/platform.h"
+#include "base/platform_files.h"
 #include "base/windows_text.h"
 
 namespace defgen::platform {
@@ -35,40 +35,20 @@ int errnoOf(DWORD error) {
   }
 }
 
-Error failure(const char* operation, const std::string& path, int errnum) {
-  return std::string(operation) + " " + path + ": " + reasonText(errnum);
-}
-
 Error lastFailure(const char* operation, const std::string& path) {
   return failure(operation, path, errnoOf(GetLastError()));
 }
 
-// Creates a new temporary file in the directory of `path`, named with a
-// leading dot so that Go never compiles one that a crash left behind.
+// Creates a new temporary file beside `path`.
 HANDLE createTemporary(const std::string& path, std::wstring& name) {
-  size_t cut = path.find_last_of("/\\");
-  std::string dir = cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
-  std::string base = cut == std::string::npos ? path : path.substr(cut + 1);
   std::random_device random;
   for (int attempt = 0; attempt < 16; ++attempt) {
-    char tag[32];
-    std::snprintf(tag, sizeof tag, ".%08x%08x.tmp", unsigned(random()), unsigned(random()));
-    name = wideText(dir + "." + base + tag);
+    name = wideText(temporaryName(path, "/\\", random));
     HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return file;
   }
   SetLastError(ERROR_FILE_EXISTS);
   return INVALID_HANDLE_VALUE;
-}
-
-Error writeAll(HANDLE file, std::string_view data, const std::string& path) {
-  while (!data.empty()) {
-    DWORD chunk = DWORD(data.size() > (1u << 30) ? (1u << 30) : data.size());
-    DWORD written = 0;
-    if (!WriteFile(file, data.data(), chunk, &written, nullptr)) return lastFailure("write", path);
-    data.remove_prefix(written);
-  }
-  return std::nullopt;
 }
 
 // Opens an existing entry for queries only, links followed.
@@ -78,6 +58,29 @@ HANDLE openForQuery(const std::string& path) {
 }
 
 }  // namespace
+
+Error writeTemporary(intptr_t handle, std::string_view data, const std::string& path) {
+  while (!data.empty()) {
+    DWORD chunk = DWORD(data.size() > (1u << 30) ? (1u << 30) : data.size());
+    DWORD written = 0;
+    if (!WriteFile(HANDLE(handle), data.data(), chunk, &written, nullptr)) return lastFailure("write", path);
+    data.remove_prefix(written);
+  }
+  return std::nullopt;
+}
+
+Error closeTemporary(intptr_t handle, const std::string& path) {
+  if (!CloseHandle(HANDLE(handle))) return lastFailure("close", path);
+  return std::nullopt;
+}
+
+Error renameTemporary(const std::string& temporary, const std::string& target, const std::string& path) {
+  if (!MoveFileExW(wideText(temporary).c_str(), wideText(target).c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return lastFailure("rename", path);
+  }
+  return std::nullopt;
+}
 
 void PendingFile::drop() {
   // The replaced file is not held open here: Windows would refuse the rename.
@@ -105,27 +108,6 @@ Error openPendingFile(const std::string& path, PendingFile& out) {
   out.target_ = path;
   out.temporary_ = utf8Text(temporary);
   out.handle_ = intptr_t(file);
-  return std::nullopt;
-}
-
-Error appendPendingFile(PendingFile& file, std::string_view data) {
-  return writeAll(HANDLE(file.handle_), data, file.path_);
-}
-
-Error commitPendingFile(PendingFile& file) {
-  HANDLE handle = HANDLE(file.handle_);
-  file.handle_ = -1;
-  Error error;
-  if (!CloseHandle(handle)) error = lastFailure("close", file.path_);
-  if (!error && !MoveFileExW(wideText(file.temporary_).c_str(), wideText(file.target_).c_str(),
-                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    error = lastFailure("rename", file.path_);
-  }
-  if (error) {
-    file.drop();
-    return error;
-  }
-  file.temporary_.clear();
   return std::nullopt;
 }
 
