@@ -41,12 +41,6 @@ std::vector<std::string> listDirectory(const std::string& dir) {
   return names;
 }
 
-std::string fileIdentity(const std::string& path) {
-  struct stat st;
-  if (::stat(path.c_str(), &st) != 0) return {};
-  return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
-}
-
 std::FILE* openFile(const std::string& path, const char* mode) { return std::fopen(path.c_str(), mode); }
 
 void holdTermination() {

@@ -1,5 +1,5 @@
-// Whole-file replacement and the file queries of the output clean-up, on
-// POSIX systems.
+// Whole-file replacement and the file queries of the walk and the output
+// clean-up, on POSIX systems.
 #ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -99,6 +99,12 @@ Error openPendingFile(const std::string& path, PendingFile& out) {
     return error;
   }
   return std::nullopt;
+}
+
+std::string fileIdentity(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return {};
+  return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
 }
 
 EntryKind entryKind(const std::string& path, Links links) {

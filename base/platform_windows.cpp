@@ -76,20 +76,6 @@ std::vector<std::string> listDirectory(const std::string& dir) {
   return names;
 }
 
-std::string fileIdentity(const std::string& path) {
-  // Volume serial number and file index, the inode of NTFS; links and
-  // junctions are followed like the directory queries follow them.
-  HANDLE h = CreateFileW(wideText(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return {};
-  BY_HANDLE_FILE_INFORMATION info;
-  bool ok = GetFileInformationByHandle(h, &info);
-  CloseHandle(h);
-  if (!ok) return {};
-  return std::to_string(info.dwVolumeSerialNumber) + ":" +
-         std::to_string((uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow);
-}
-
 std::FILE* openFile(const std::string& path, const char* mode) {
   return ::_wfopen(wideText(path).c_str(), wideText(mode).c_str());
 }

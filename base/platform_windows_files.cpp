@@ -1,5 +1,5 @@
-// Whole-file replacement and the file queries of the output clean-up, on
-// Windows, through the wide-character API.
+// Whole-file replacement and the file queries of the walk and the output
+// clean-up, on Windows, through the wide-character API.
 #ifdef _WIN32
 #include <windows.h>
 
@@ -109,6 +109,19 @@ Error openPendingFile(const std::string& path, PendingFile& out) {
   out.temporary_ = utf8Text(temporary);
   out.handle_ = intptr_t(file);
   return std::nullopt;
+}
+
+std::string fileIdentity(const std::string& path) {
+  // Volume serial number and file index, the inode of NTFS; links and
+  // junctions are followed like the directory queries follow them.
+  HANDLE h = openForQuery(path);
+  if (h == INVALID_HANDLE_VALUE) return {};
+  BY_HANDLE_FILE_INFORMATION info;
+  bool ok = GetFileInformationByHandle(h, &info);
+  CloseHandle(h);
+  if (!ok) return {};
+  return std::to_string(info.dwVolumeSerialNumber) + ":" +
+         std::to_string((uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow);
 }
 
 EntryKind entryKind(const std::string& path, Links links) {
