@@ -3,9 +3,8 @@
 #include <chrono>
 #include <future>
 #include <memory>
-#include <new>
-#include <stdexcept>
 
+#include "base/out_of_memory.h"
 #include "base/platform.h"
 #include "emit/table/convert.h"
 #include "tool/walk/table_file_names.h"
@@ -19,15 +18,10 @@ namespace {
 // and texts, several times their size.
 constexpr uint64_t kBytesAhead = uint64_t(64) << 20;
 
-// Running out of memory in a step is that workbook's error, never an abort.
+// Running out of memory in a step is that workbook's error.
 template <typename Step>
 Error guarded(const std::string& sf, Step step) {
-  try {
-    return step();
-  } catch (const std::bad_alloc&) {
-  } catch (const std::length_error&) {
-  }
-  return "out of memory while converting the workbook: " + sf;
+  return unlessOutOfMemory(step, [&sf] { return "out of memory while converting the workbook: " + sf; });
 }
 
 bool ready(const std::future<Error>& future) {

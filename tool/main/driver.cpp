@@ -1,8 +1,6 @@
 #include "tool/main/driver.h"
 
-#include <new>
-#include <stdexcept>
-
+#include "base/out_of_memory.h"
 #include "base/platform.h"
 #include "emit/common/common_file.h"
 #include "emit/table/convert.h"
@@ -84,16 +82,10 @@ int runProgram(int argc, char** argv, const BuildSettings& settings) {
   Workers workers(platform::usableCpus() - 1);
   run.workers = &workers;
   const std::string dir = inputDirectory(args.size() > 1 ? args[1].c_str() : nullptr);
-  Error outcome;
   // Each workbook's steps report running out of memory as that workbook's
   // error; the rest of the run (the checks across tables, common.go) here.
-  try {
-    outcome = runGeneration(run, dir);
-  } catch (const std::bad_alloc&) {
-    outcome = "out of memory while finishing the run in " + dir;
-  } catch (const std::length_error&) {
-    outcome = "out of memory while finishing the run in " + dir;
-  }
+  const Error outcome = unlessOutOfMemory([&] { return runGeneration(run, dir); },
+                                          [&dir] { return "out of memory while finishing the run in " + dir; });
   platform::writeOutput(finalLine(outcome));
 
   platform::waitForTermination();
