@@ -20,18 +20,20 @@ void writeCommonHead(std::string& common_file, const BuildSettings& settings) {
 }
 
 Error finishCommonFile(std::string& common_file, const std::string& path) {
-  constexpr std::array kTail = {kRegistryClose, kLoadAll,   kLoadFile,       kLoadDiff, kGetCurrentPath, kPathExists,
-                                kDelFile,       kLoadHttpConfig, kGetFiles, kSetMd5,   kGetMd5};
+  constexpr std::array kTail = {
+      // tail_text.h
+      kRegistryClose, kLoadAll, kLoadFile, kLoadDiff, kGetCurrentPath, kPathExists, kDelFile, kLoadHttpConfig,
+      kGetFiles, kSetMd5, kGetMd5,
+      // update_text.h
+      kUpdateWorkbook, kDownloadWorkbook, kCopyDownload, kRemoveStaleDownloads,
+      // reload_text.h
+      kReloadBounds, kOpenForReload, kReloadTooLarge, kPartBytes, kListedSheets, kDecodePart, kPartUnits, kXmlAttr,
+      kMaxOf, kMinOf,
+      // reading_text.h
+      kCellAccess, kHeaderCheck, kValueRules,
+      // cell_text.h
+      kCellText, kCellTextKind, kCellTextDecimal, kCellTextQuote, kCellTextDate1904, kCellTextDate};
   for (std::string_view block : kTail) emit(common_file, block);
-  for (std::string_view block : {kUpdateWorkbook, kDownloadWorkbook, kCopyDownload, kRemoveStaleDownloads})
-    emit(common_file, block);
-  constexpr std::array kReload = {kReloadBounds, kOpenForReload, kReloadTooLarge, kPartBytes, kListedSheets,
-                                  kDecodePart,   kPartUnits,     kXmlAttr,        kMaxOf,     kMinOf};
-  for (std::string_view block : kReload) emit(common_file, block);
-  for (std::string_view block : {kCellAccess, kHeaderCheck, kValueRules}) emit(common_file, block);
-  constexpr std::array kCells = {kCellText,     kCellTextKind,     kCellTextDecimal,
-                                 kCellTextQuote, kCellTextDate1904, kCellTextDate};
-  for (std::string_view block : kCells) emit(common_file, block);
   return platform::replaceFile(path, common_file);
 }
 
