@@ -6,12 +6,12 @@
 // otherwise.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "base/workers.h"
 #include "tests/support/raw_xlsx.h"
+#include "tests/unit/xlsx_readings.h"
 #include "tests/unit/xlsx_reload_cases.h"
 #include "xlsx/go_xml_check.h"
 #include "xlsx/read_options.h"
@@ -91,14 +91,7 @@ std::string reading(const std::string& xml, Workers* workers, size_t segment_byt
                     ? xlsx::parseSheet("sheet.xml", source, context, sheet, window)
                     : xlsx::parseSheetInSegments("sheet.xml", source, context, sheet, *workers, segment_bytes, window);
   if (error) return "error: " + *error;
-  std::string out;
-  for (uint32_t i = 0; i < texts.size(); ++i) out.append(texts.text(xlsx::CellText::reference(i))).append("|");
-  out += "\n" + std::to_string(sheet.rowCount()) + " rows\n";
-  for (const std::vector<std::string>& row : test::sheetTexts(sheet)) {
-    for (const std::string& text : row) out += text + "|";
-    out += "\n";
-  }
-  return out;
+  return test::tableTexts(texts) + "\n" + std::to_string(sheet.rowCount()) + " rows\n" + test::rowTexts(sheet);
 }
 
 TEST(XlsxSegments, SheetsReadAsWholeWhereverTheCutsFall) {
@@ -130,23 +123,6 @@ TEST(XlsxSegments, DamagedSheetsFailAsWhole) {
   }
 }
 
-// Hands out `bytes`, then fails.
-class FailingSource final : public xlsx::ByteSource {
- public:
-  explicit FailingSource(std::string bytes) : bytes_(std::move(bytes)) {}
-  Error read(char* out, size_t size, size_t& got) override {
-    got = std::min(size, bytes_.size() - offset_);
-    std::memcpy(out, bytes_.data() + offset_, got);
-    offset_ += got;
-    if (got == 0) return "broken";
-    return std::nullopt;
-  }
-
- private:
-  std::string bytes_;
-  size_t offset_ = 0;
-};
-
 TEST(XlsxSegments, SourceErrorComesAfterTheBytesBeforeIt) {
   Workers threads(2);
   const std::string xml = test::worksheetXml(sheetCases()[0].data);
@@ -157,7 +133,7 @@ TEST(XlsxSegments, SourceErrorComesAfterTheBytesBeforeIt) {
     texts.add("two");
     xlsx::CellStyles styles;
     xlsx::SheetContext context{texts, 3, styles, false};
-    FailingSource whole_source(xml.substr(0, length)), cut_source(xml.substr(0, length));
+    test::FailingSource whole_source(xml.substr(0, length)), cut_source(xml.substr(0, length));
     xlsx::Sheet whole, cut;
     EXPECT_EQ(xlsx::parseSheetInSegments("sheet.xml", cut_source, context, cut, threads, 64, 16),
               xlsx::parseSheet("sheet.xml", whole_source, context, whole))
@@ -170,17 +146,7 @@ std::string workbookReading(const std::string& archive, Workers* workers, size_t
   options.workers = workers;
   options.segment_bytes = segment_bytes;
   options.read_ahead_from = 0;
-  xlsx::Workbook book;
-  if (Error e = xlsx::openWorkbookFromMemory(archive, book, options)) return "error: " + *e;
-  std::string out = "reload problem: " + book.reloadProblem() + "\n";
-  for (const xlsx::Sheet& sheet : book.sheets()) {
-    out += sheet.name() + "\n";
-    for (const std::vector<std::string>& row : test::sheetTexts(sheet)) {
-      for (const std::string& text : row) out += text + "|";
-      out += "\n";
-    }
-  }
-  return out;
+  return test::workbookReading(archive, options);
 }
 
 TEST(XlsxSegments, WorkbooksReadAsWholeWithTheSameReloadProblem) {

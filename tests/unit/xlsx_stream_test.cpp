@@ -4,13 +4,13 @@
 // inflate guards must stop hostile archives by ratio and total.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "tests/support/raw_xlsx.h"
 #include "tests/support/workbook_writer.h"
+#include "tests/unit/xlsx_readings.h"
 #include "xlsx/read_ahead.h"
 #include "xlsx/read_options.h"
 #include "xlsx/shared_strings.h"
@@ -50,21 +50,14 @@ std::string sheetResult(const std::string& xml, size_t piece, size_t window) {
   xlsx::MemorySource source(xml, piece);
   xlsx::Sheet sheet;
   if (Error e = xlsx::parseSheet("sheet.xml", source, context, sheet, window)) return "error: " + *e;
-  std::string out;
-  for (const std::vector<std::string>& row : test::sheetTexts(sheet)) {
-    for (const std::string& text : row) out += text + "|";
-    out += "\n";
-  }
-  return out;
+  return test::rowTexts(sheet);
 }
 
 std::string sharedStringsResult(const std::string& xml, size_t piece, size_t window) {
   xlsx::TextTable texts;
   xlsx::MemorySource source(xml, piece);
   if (Error e = xlsx::parseSharedStrings("sst.xml", source, texts, window)) return "error: " + *e;
-  std::string out;
-  for (uint32_t i = 0; i < texts.size(); ++i) out.append(texts.text(xlsx::CellText::reference(i))).append("|");
-  return out;
+  return test::tableTexts(texts);
 }
 
 TEST(XlsxStream, SheetReadsTheSameWhereverThePiecesEnd) {
@@ -167,23 +160,6 @@ TEST(XlsxStream, GuardsStopByRatioAndTotal) {
   EXPECT_EQ(openError(bomb, small), "xl/worksheets/sheet1.xml: malformed XML");
 }
 
-// Hands out `bytes`, then fails.
-class FailingSource final : public xlsx::ByteSource {
- public:
-  explicit FailingSource(std::string bytes) : bytes_(std::move(bytes)) {}
-  Error read(char* out, size_t size, size_t& got) override {
-    got = std::min(size, bytes_.size() - offset_);
-    std::memcpy(out, bytes_.data() + offset_, got);
-    offset_ += got;
-    if (got == 0) return "broken";
-    return std::nullopt;
-  }
-
- private:
-  std::string bytes_;
-  size_t offset_ = 0;
-};
-
 std::string readAll(xlsx::ByteSource& source, size_t piece) {
   std::string out;
   std::vector<char> buffer(piece);
@@ -204,7 +180,7 @@ TEST(XlsxStream, ReadAheadGivesTheBytesAndTheErrorInOrder) {
       xlsx::ReadAheadSource ahead(inner, chunk);
       EXPECT_EQ(readAll(ahead, piece), bytes) << "chunk " << chunk << ", piece " << piece;
 
-      std::unique_ptr<xlsx::ByteSource> failing = std::make_unique<FailingSource>(bytes);
+      std::unique_ptr<xlsx::ByteSource> failing = std::make_unique<test::FailingSource>(bytes);
       xlsx::ReadAheadSource failing_ahead(failing, chunk);
       EXPECT_EQ(readAll(failing_ahead, piece), bytes + "|error: broken") << "chunk " << chunk << ", piece " << piece;
     }
@@ -235,17 +211,7 @@ TEST(XlsxStream, PartsInflatedAheadReadAsPartsInflatedInline) {
     xlsx::ReadOptions options;
     options.read_ahead_from = read_ahead_from;
     options.window = 64;
-    xlsx::Workbook book;
-    if (Error e = xlsx::openWorkbookFromMemory(bytes, book, options)) return "error: " + *e;
-    std::string out;
-    for (const xlsx::Sheet& sheet : book.sheets()) {
-      out += sheet.name() + "\n";
-      for (const std::vector<std::string>& row : test::sheetTexts(sheet)) {
-        for (const std::string& text : row) out += text + "|";
-        out += "\n";
-      }
-    }
-    return out;
+    return test::workbookReading(bytes, options);
   };
   EXPECT_EQ(reading(archive, 0), reading(archive, UINT64_MAX));
   EXPECT_EQ(reading(bomb, 0), reading(bomb, UINT64_MAX));
