@@ -7,6 +7,7 @@
 #include "xlsx/go_package_view.h"
 #include "xlsx/xml_document.h"
 #include "xlsx/xml_scanner.h"
+#include "xlsx/xml_text.h"
 
 namespace defgen::xlsx {
 namespace {
@@ -72,9 +73,8 @@ std::string findByType(const std::map<std::string, Relationship>& rels, std::str
 // A boolean attribute as Go's decoder reads one (strconv.ParseBool after
 // trimming blanks); nullopt for any other text, which Go refuses.
 std::optional<bool> goBool(std::string_view value) {
-  size_t first = value.find_first_not_of(" \t\r\n\v\f");
-  if (first == std::string_view::npos) return false;
-  value = value.substr(first, value.find_last_not_of(" \t\r\n\v\f") - first + 1);
+  value = trimGoSpace(value);
+  if (value.empty()) return false;
   for (std::string_view yes : {"1", "t", "T", "TRUE", "true", "True"}) {
     if (value == yes) return true;
   }

@@ -8,6 +8,7 @@
 #include "xlsx/cell_ref.h"
 #include "xlsx/reload_check.h"
 #include "xlsx/xml_scanner.h"
+#include "xlsx/xml_text.h"
 
 namespace defgen::xlsx {
 namespace {
@@ -19,9 +20,8 @@ constexpr uint32_t kFirstCustomId = 164;
 // An integer attribute as Go's decoder reads one: empty is 0, blanks
 // around it are trimmed; nullopt when Go refuses the text.
 std::optional<int64_t> goInt(std::string_view text) {
-  size_t first = text.find_first_not_of(" \t\r\n\v\f");
-  if (first == std::string_view::npos) return text.empty() ? std::optional<int64_t>(0) : std::nullopt;
-  text = text.substr(first, text.find_last_not_of(" \t\r\n\v\f") - first + 1);
+  if (text.empty()) return 0;
+  text = trimGoSpace(text);
   if (!text.empty() && text[0] == '+') text.remove_prefix(1);
   int64_t value = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);

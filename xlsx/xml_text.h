@@ -19,4 +19,13 @@ inline std::string_view trimBlanks(std::string_view text) {
   return text.substr(first, last - first);
 }
 
+// Removes from both ends what Go's decoder trims from a number or boolean
+// attribute before it parses it: also vertical tabs and form feeds.
+inline std::string_view trimGoSpace(std::string_view text) {
+  constexpr std::string_view kSpace = " \t\r\n\v\f";
+  size_t first = text.find_first_not_of(kSpace);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
+}
+
 }  // namespace defgen::xlsx
