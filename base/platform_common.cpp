@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/ascii_text.h"
 #include "base/platform.h"
 #include "base/platform_files.h"
 
@@ -9,7 +10,7 @@ namespace defgen::platform {
 
 std::string reasonText(int errnum) {
   std::string text = std::strerror(errnum);
-  if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') text[0] = char(text[0] - 'A' + 'a');
+  if (!text.empty()) text[0] = asciiLower(text[0]);
   return text;
 }
 

@@ -4,6 +4,8 @@
 #include <array>
 #include <vector>
 
+#include "base/ascii_text.h"
+
 namespace defgen::walk {
 
 namespace {
@@ -23,13 +25,6 @@ bool knownArch(std::string_view s) { return std::find(kKnownArch.begin(), kKnown
 
 std::string refusal(const std::string& rule, const std::string& sf, std::string_view shown) {
   return rule + "，请重命名配置文件，在文件" + sf + "，表文件为：\"" + std::string(shown) + "\"";
-}
-
-std::string lowerAscii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return out;
 }
 
 std::string_view lastElement(std::string_view path) {
@@ -98,7 +93,7 @@ Error checkTableFileName(const std::string& sf, std::string_view below) {
         "配置文件名（第一个\".\"之前的部分）不能以\"" + suffix + "\"结尾，Go只在" + platform + "平台上编译这样的表文件",
         sf, name);
   }
-  if (lowerAscii(name) == "common.go") {
+  if (equalsIgnoringAsciiCase(name, "common.go")) {
     return refusal("配置文件不能命名为common.xlsx（不分大小写），它的表文件会与注册表文件common.go重名", sf, name);
   }
   return std::nullopt;
@@ -107,11 +102,10 @@ Error checkTableFileName(const std::string& sf, std::string_view below) {
 Error checkTableFileCase(const std::string& sf, const std::string& df,
                          const std::map<std::string, std::string>& written) {
   const std::string_view name = lastElement(df);
-  const std::string folded = lowerAscii(name);
   for (const auto& [other_df, other_sf] : written) {
     std::string_view other = lastElement(other_df);
     // Equal names are the registry's concern: their workbooks share a key.
-    if (other == name || lowerAscii(other) != folded) continue;
+    if (other == name || !equalsIgnoringAsciiCase(other, name)) continue;
     return "表文件名只有大小写不同，Go不能编译这样的包，请重命名其中一个配置文件，在文件" + other_sf + "与文件" + sf +
            "，表文件为：\"" + std::string(other) + "\"与\"" + std::string(name) + "\"";
   }
