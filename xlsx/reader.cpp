@@ -1,10 +1,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
-#include <new>
-#include <stdexcept>
 #include <string>
 
+#include "base/out_of_memory.h"
 #include "base/platform.h"
 #include "xlsx/file_kind.h"
 #include "xlsx/package.h"
@@ -119,27 +118,20 @@ Error readWorkbook(std::string_view bytes, Workbook& out, const ReadOptions& opt
 Error openWorkbookFromMemory(std::string_view bytes, Workbook& out, const ReadOptions& options) {
   // Running out of memory is a red line naming the workbook like any other
   // failure, never an abort.
-  try {
-    return readWorkbook(bytes, out, options);
-  } catch (const std::bad_alloc&) {
-  } catch (const std::length_error&) {
-  }
-  return kOutOfMemory;
+  return unlessOutOfMemory([&] { return readWorkbook(bytes, out, options); }, [] { return Error(kOutOfMemory); });
 }
 
 Error openWorkbook(const std::string& path, Workbook& out) { return openWorkbook(path, out, nullptr); }
 
 Error openWorkbook(const std::string& path, Workbook& out, Workers* workers) {
-  try {
+  auto read = [&]() -> Error {
     std::string bytes;
     if (Error e = readFile(path, bytes)) return e;
     ReadOptions options;
     options.workers = workers;
     return openWorkbookFromMemory(bytes, out, options);
-  } catch (const std::bad_alloc&) {
-  } catch (const std::length_error&) {
-  }
-  return kOutOfMemory;
+  };
+  return unlessOutOfMemory(read, [] { return Error(kOutOfMemory); });
 }
 
 }  // namespace defgen::xlsx
