@@ -16,6 +16,11 @@ std::string methodName(uint16_t method) {
   }
 }
 
+// The problem to note when the Go decoder refuses the XML of `part`.
+std::string refusedXml(std::string_view part, const GoXmlCheck& xml) {
+  return std::string(part) + ": " + xml.problem() + ", which the loaders' Go workbook reader cannot read";
+}
+
 // Passes the bytes on unchanged and checks them on the way; the result is
 // noted when the part ends, unless the caller notes it (`later`).
 class CheckedSource final : public ByteSource, public PartCheck {
@@ -38,7 +43,7 @@ class CheckedSource final : public ByteSource, public PartCheck {
  private:
   void finish() {
     if (!finished_ && (done_ || !xml_.finish())) {
-      problem_ = part_ + ": " + xml_.problem() + ", which the loaders' Go workbook reader cannot read";
+      problem_ = refusedXml(part_, xml_);
       if (!later_) check_.note(problem_);
     }
     finished_ = done_ = true;
@@ -106,7 +111,7 @@ void ReloadCheck::checkPart(std::string_view name, std::string_view bytes, XmlRo
   if (!problem_.empty()) return;
   GoXmlCheck xml(root);
   if (!xml.feed(bytes) || !xml.finish()) {
-    note(std::string(name) + ": " + xml.problem() + ", which the loaders' Go workbook reader cannot read");
+    note(refusedXml(name, xml));
   }
 }
 
