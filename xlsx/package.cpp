@@ -53,12 +53,11 @@ Error readRelationships(ZipReader& zip, const std::string& source, std::map<std:
   if (Error e = loadCheckedPart(zip, part, {kPackageRelationshipsNamespace, "Relationships"}, xml, check)) return e;
   for (pugi::xml_node rel = xml.doc.document_element().first_child(); rel; rel = rel.next_sibling()) {
     if (rel.type() != pugi::node_element || localName(rel.name()) != "Relationship") continue;
-    raw.push_back({std::string(attributeValue(rel, "Id")), std::string(attributeValue(rel, "Type")),
-                   std::string(attributeValue(rel, "Target"))});
+    const RawRelationship& written = raw.emplace_back(RawRelationship{
+        std::string(attributeValue(rel, "Id")), std::string(attributeValue(rel, "Type")),
+        std::string(attributeValue(rel, "Target"))});
     if (attributeValue(rel, "TargetMode") == "External") continue;
-    std::string id(attributeValue(rel, "Id"));
-    out.emplace(id, Relationship{std::string(attributeValue(rel, "Type")),
-                                 resolveTarget(source, attributeValue(rel, "Target"))});
+    out.emplace(written.id, Relationship{written.type, resolveTarget(source, written.target)});
   }
   return std::nullopt;
 }
