@@ -1,9 +1,8 @@
 #include "emit/table/loader.h"
 
-#include <algorithm>
-
 #include "emit/go_literal.h"
 #include "emit/table/loader_columns.h"
+#include "emit/table/run_checks.h"
 #include "emit/template.h"
 
 namespace defgen::table {
@@ -176,11 +175,8 @@ void writeLoader(std::string& out, const WorkbookSchema& schema, std::string_vie
     emit(collection, kListCollection, {{"N", N}});
     emit(store, kStoreInList);
   }
-  const bool refers_to_itself = std::any_of(columns.begin(), columns.end(), [&N](const Column& c) {
-    return c.named() && c.base == BaseType::Referer && c.field == N;
-  });
   std::string self_referer_list, self_referer_links;
-  if (refers_to_itself) {
+  if (!refersToItself(schema).empty()) {
     emit(self_referer_list, kSelfRefererList, {{"N", N}});
     emit(self_referer_links, kSelfRefererLinks);
   }
