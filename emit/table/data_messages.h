@@ -1,6 +1,6 @@
 #pragma once
-// The messages of the data values: 1 to 7 name a cell of the main sheet, 8 to
-// 11 a cell of a referenced sheet.
+// The messages of the data values: the first ones name a cell of the main
+// sheet, the kNested ones a cell of a referenced sheet.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,6 +19,10 @@ inline constexpr std::string_view kRefererMessage =
     "referer字段类型的值必须为一个整数，在文件%s的第%d行第%d列，值为：\"%s\"";
 inline constexpr std::string_view kSheetMessage =
     "无法解析sheet引用或引用错误，在文件%s的第%d行第%d列，值为：\"%s\"";
+// A referer value that is no key of its target table, found once the run's
+// tables are all converted.
+inline constexpr std::string_view kMissingKeyMessage =
+    "referer引用了不存在的主键，在文件%s的第%d行第%d列，值为：\"%s\"";
 inline constexpr std::string_view kNestedIntMessage = "int类型必须为整数，在文件%s的第%d张表第%d行第%d列，值为：\"%s\"";
 inline constexpr std::string_view kNestedBoolMessage =
     "bool类型解析错误，在文件%s的第%d张表第%d行第%d列，值为：\"%s\"";

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "emit/table/data_messages.h"
 #include "emit/template.h"
 #include "schema/header_messages.h"
 
@@ -44,11 +45,6 @@ bool reaches(const std::map<std::string, std::set<std::string>>& edges, const st
     }
   }
   return false;
-}
-
-std::string missingKeyError(const std::string& sf, const RefererCell& cell) {
-  return "referer引用了不存在的主键，在文件" + sf + "的第" + std::to_string(cell.row) + "行第" +
-         std::to_string(cell.column) + "列，值为：\"" + cell.text + "\"";
 }
 
 }  // namespace
@@ -132,7 +128,9 @@ Error checkRunReferences(const RunContext& ctx) {
     const auto& columns = table->schema.main().columns;
     for (const RefererCell& cell : table->values.referer_cells) {
       const std::vector<int32_t>& keys = ctx.tables.at(columns[cell.column - 1].field).values.keys;
-      if (!std::binary_search(keys.begin(), keys.end(), cell.key)) return missingKeyError(table->sf, cell);
+      if (!std::binary_search(keys.begin(), keys.end(), cell.key)) {
+        return mainSheetMessage(kMissingKeyMessage, table->sf, cell.row, cell.column, cell.text);
+      }
     }
   }
   return std::nullopt;
