@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "emit/table/value_text.h"
 #include "emit/template.h"
 #include "schema/type_text.h"
 
@@ -13,7 +14,8 @@ namespace {
 
 constexpr std::string_view kMainVal = "\t\tval = rowText(row, $k$)\r\n";
 
-// An empty cell of a bare bool or float column reads as its default.
+// An empty cell of a bare bool or float column reads as its bareDefault, as
+// the generator read it; cellInt reads an empty int cell as 0 itself.
 constexpr std::string_view kMainDefault = "\t\tval = valueText(val, `$default$`)\r\n";
 
 constexpr std::string_view kMainInt =
@@ -136,11 +138,11 @@ bool writeNestedColumn(std::string& out, const Column& column, std::string_view 
       emit(out, kNestedInt, vars);
       break;
     case BaseType::Bool:
-      emit(out, kNestedDefault, {{"default", "f"}});
+      emit(out, kNestedDefault, {{"default", bareDefault(column.base)}});
       emit(out, kNestedBool, vars);
       break;
     case BaseType::Float:
-      emit(out, kNestedDefault, {{"default", "0.0"}});
+      emit(out, kNestedDefault, {{"default", bareDefault(column.base)}});
       emit(out, kNestedFloat, vars);
       break;
     case BaseType::String:
@@ -189,11 +191,11 @@ void writeMainColumn(std::string& out, const WorkbookSchema& schema, size_t k) {
       emit(out, kMainUnique, vars);
       return;
     case BaseType::Bool:
-      if (column.bare_type) emit(out, kMainDefault, {{"default", "f"}});
+      if (column.bare_type) emit(out, kMainDefault, {{"default", bareDefault(column.base)}});
       emit(out, kMainBool, vars);
       return;
     case BaseType::Float:
-      if (column.bare_type) emit(out, kMainDefault, {{"default", "0.0"}});
+      if (column.bare_type) emit(out, kMainDefault, {{"default", bareDefault(column.base)}});
       emit(out, kMainFloat, vars);
       return;
     case BaseType::String:

@@ -81,9 +81,8 @@ std::string_view cleanedText(std::string_view display, std::string& scratch) {
   return scratch;
 }
 
-std::string_view valueText(std::string_view v, const Column& column) {
-  if (!v.empty() || !column.bare_type) return v;
-  switch (column.base) {
+std::string_view bareDefault(BaseType base) {
+  switch (base) {
     case BaseType::Int:
       return "0";
     case BaseType::Bool:
@@ -98,7 +97,12 @@ std::string_view valueText(std::string_view v, const Column& column) {
     case BaseType::Referer:
       break;
   }
-  return v;
+  return "";
+}
+
+std::string_view valueText(std::string_view v, const Column& column) {
+  if (!v.empty() || !column.bare_type) return v;
+  return bareDefault(column.base);
 }
 
 std::optional<int32_t> intValue(std::string_view text) {

@@ -22,9 +22,14 @@ inline bool keepsRow(std::string_view first_cell, std::string& scratch) {
   return !cleanedText(first_cell, scratch).empty();
 }
 
+// What an empty cell reads as in a column whose type text is the bare name
+// of base type `base`: "0" for int, "f" for bool, "0.0" for float, "" for
+// every other base type. The loaders read empty cells with the same texts.
+std::string_view bareDefault(BaseType base);
+
 // The value text of a cell of `column`: its cleaned text `v`, or for an
-// empty `v` the default of a column whose type text is the bare "int",
-// "bool" or "float": "0", "f", "0.0"; every other column keeps "".
+// empty `v` in a column whose type text is the bare base type name, its
+// bareDefault; every other column keeps "".
 std::string_view valueText(std::string_view v, const Column& column);
 
 // The value of an int cell: a decimal integer, or an integer expression (one
