@@ -12,15 +12,9 @@ if [ "$1" = --success ]; then
 fi
 prog=$1 dir=$2
 out=$(mktemp)
+source "$(dirname "$0")/../support/final_line.sh"
 "$prog" "$dir" >"$out" 2>&1 &
-pid=$!
-for _ in $(seq 1 1200); do
-  grep -q $'\x1b\\[0m' "$out" && break
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.05
-done
-kill -TERM "$pid" 2>/dev/null
-wait "$pid"
+end_at_final_line "$out" $!
 status=$?
 line=$(cat "$out")
 rm -f "$out"

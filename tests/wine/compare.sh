@@ -14,6 +14,7 @@ defgen=$1 defgen_res=$2 make_fixtures=$3
 windows=$(mkdir -p "$4" && cd "$4" && pwd)
 examples=$(cd "$(dirname "$0")/../../examples/tables" && pwd)
 corpus=$(cd "$(dirname "$0")/../../fuzz/corpus" && pwd)
+source "$(dirname "$0")/../support/final_line.sh"
 
 skip() {
   echo "wine comparison skipped: $*"
@@ -79,13 +80,7 @@ run_to_final_line() {
   : >"$out"
   "$@" >"$out" 2>"$out.err" &
   pid=$!
-  for _ in $(seq 1 1200); do
-    grep -q $'\x1b\\[0m' "$out" && break
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.05
-  done
-  kill -TERM "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
+  end_at_final_line "$out" "$pid" 2>/dev/null
   pid=
 }
 
