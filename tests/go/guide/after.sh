@@ -28,8 +28,4 @@ mkdir -p "$template_in"
 "$make_fixtures" template "$template_in"
 bash "$here/run_defgen.sh" --success "$prog" "$template_in" >/dev/null
 same_package "$(generated_from "$root/examples/template")" "$template_in/def" examples/template template
-use_gopath "$work/template-gopath"
-mkdir -p "$work/template-gopath/src/def"
-cp "$template_in"/def/*.go "$work/template-gopath/src/def/"
-(cd "$work/template-gopath/src/def" && go build . && go vet .)
-use_gopath "$work/gopath"
+build_and_vet "$template_in/def" "$work/template-gopath"

@@ -13,7 +13,4 @@ for stale in "item - Copy.go" maps/zone.go old/shop.go; do
     exit 1
   fi
 done
-second=$work/second-gopath/src/def
-mkdir -p "$second"
-find "$in/def" -type f -name '*.go' -exec cp {} "$second/" \;
-(cd "$second" && use_gopath "$work/second-gopath" && go build . && go vet .)
+build_and_vet "$in/def" "$work/second-gopath"
