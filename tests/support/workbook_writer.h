@@ -36,4 +36,8 @@ std::string readText(const std::string& path);
 
 bool fileExists(const std::string& path);
 
+// The regular files below `root`, as paths relative to it with "/" between
+// their parts, sorted; none when `root` does not exist.
+std::vector<std::string> filesUnder(const std::string& root);
+
 }  // namespace defgen::test

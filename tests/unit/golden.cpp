@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -34,16 +33,7 @@ std::string goldenText(const std::string& name) {
   return readText(path.string());
 }
 
-std::vector<std::string> goldenFiles(const std::string& dir) {
-  std::vector<std::string> files;
-  const std::filesystem::path root = goldenPath(dir);
-  if (!std::filesystem::exists(root)) return files;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-    if (entry.is_regular_file()) files.push_back(std::filesystem::relative(entry.path(), root).generic_string());
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
+std::vector<std::string> goldenFiles(const std::string& dir) { return filesUnder(goldenPath(dir).string()); }
 
 void removeGoldenDir(const std::string& dir) { std::filesystem::remove_all(goldenPath(dir)); }
 

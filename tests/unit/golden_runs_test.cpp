@@ -34,16 +34,6 @@ void writeWorkbooks(const std::string& set, const std::string& dir) {
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
 
-// Every file under `root`, as paths relative to it, sorted.
-std::vector<std::string> filesUnder(const fs::path& root) {
-  std::vector<std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    if (entry.is_regular_file()) files.push_back(fs::relative(entry.path(), root).generic_string());
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
 struct GoldenRun {
   const char* program;
   const char* set;
@@ -63,7 +53,7 @@ TEST_P(WholeFileGolden, MatchesCheckedInFiles) {
 
   const std::string dir = fs::path(run.program).filename().string() + "/" + run.set;
   if (test::updatingGoldens()) test::removeGoldenDir(dir);
-  const std::vector<std::string> written = filesUnder(in + "def");
+  const std::vector<std::string> written = test::filesUnder(in + "def");
   for (const std::string& file : written) test::expectGolden(dir + "/" + file, test::readText(in + "def/" + file));
   EXPECT_EQ(written, test::goldenFiles(dir)) << "the files written differ from the golden files of " << dir;
   fs::remove_all(root);
