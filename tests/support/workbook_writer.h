@@ -36,6 +36,10 @@ std::string readText(const std::string& path);
 
 bool fileExists(const std::string& path);
 
+// The lines of `text` without their line feeds; a final line feed ends the
+// last line rather than starting an empty one.
+std::vector<std::string> textLines(const std::string& text);
+
 // The regular files below `root`, as paths relative to it with "/" between
 // their parts, sorted; none when `root` does not exist.
 std::vector<std::string> filesUnder(const std::string& root);

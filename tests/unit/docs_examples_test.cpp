@@ -28,19 +28,6 @@ const fs::path kRoot = DEFGEN_SOURCE_DIR;
 const char* const kPage = "docs/workbook-format.md";
 const char* const kSeeBelow = "*see below*";
 
-std::vector<std::string> pageLines() {
-  std::vector<std::string> lines;
-  const std::string text = readText((kRoot / kPage).string());
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return lines;
-}
-
 // The cells of a table line "| a | b\|c | `d` |", unescaped: "\|" is "|",
 // "<br>" a line feed, a cell that is one code span its content.
 std::vector<std::string> tableCells(const std::string& line) {
@@ -140,7 +127,7 @@ void checkCell(const Shown& shown, const std::string& ref, const std::vector<std
 TEST(DocsExamples, TheGuidesSheetsAreTheExampleWorkbooks) {
   static const RE2 kGrid(R"(<!-- workbook: (\S+) sheet ([0-9]+) -->)");
   static const RE2 kCell(R"(<!-- cell: (\S+) sheet ([0-9]+) ([A-Z]+[0-9]+) -->)");
-  const std::vector<std::string> lines = pageLines();
+  const std::vector<std::string> lines = textLines(readText((kRoot / kPage).string()));
   std::set<std::string> shown_workbooks;
   int grids = 0;
   for (size_t l = 0; l < lines.size(); ++l) {

@@ -31,14 +31,8 @@ std::string anchorOf(std::string_view heading) {
 std::set<std::string> anchorsOf(const fs::path& file) {
   static const RE2 kHeading(R"(#{1,6} +(.+?)\s*)");
   std::set<std::string> anchors;
-  const std::string text = readText(file.string());
-  size_t start = 0;
   bool fenced = false;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    const std::string line = text.substr(start, end - start);
-    start = end + 1;
+  for (const std::string& line : textLines(readText(file.string()))) {
     if (line.starts_with("```")) fenced = !fenced;
     std::string heading;
     if (!fenced && RE2::FullMatch(line, kHeading, &heading)) anchors.insert(anchorOf(heading));

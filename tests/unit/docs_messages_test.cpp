@@ -148,16 +148,10 @@ Page readPage() {
   static const RE2 kHeading(R"(#{2,6} +`([^`]+)`\s*)");
   static const RE2 kSpan(R"(`([^`]+)`)");
   Page page;
-  std::string text = readText((kRoot / kPage).string());
   bool in_reader = false;
   int line_no = 0;
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    const std::string line = text.substr(start, end - start);
+  for (const std::string& line : textLines(readText((kRoot / kPage).string()))) {
     ++line_no;
-    start = end + 1;
     if (line.starts_with("## ")) in_reader = line.starts_with(kReaderSection);
     std::string message;
     if (!in_reader && RE2::FullMatch(line, kHeading, &message)) page.headings.emplace(pageTemplate(message), line_no);
