@@ -137,9 +137,6 @@ Error headerPass(const std::string& sf, const xlsx::Workbook& workbook, std::set
   for (size_t sdx = 0; sdx < sheets.size(); ++sdx) {
     if (Error e = pass.passSheet(sdx)) return e;
   }
-  const auto& main_columns = schema.main().columns;
-  schema.main_sheet_json = std::any_of(main_columns.begin(), main_columns.end(),
-                                       [](const Column& c) { return c.named() && c.base == BaseType::Json; });
   return checkSheetColumns(sf, schema);
 }
 

@@ -95,15 +95,19 @@ struct WorkbookSchema {
   // The loader keeps one referenced-sheet slot per cell of the main sheet's
   // comment row or name row, whichever is longer.
   size_t reference_slots = 0;
-  // The main sheet has a json column: the table file imports encoding/json
-  // and its init function runs the hot function.
-  bool main_sheet_json = false;
 
   const SheetSchema& main() const { return sheets[0]; }
   const std::string& tableName() const { return sheets[0].name; }
   bool hasUnique() const { return sheets[0].unique_column > 0; }
   // The main sheet's unique column; only when hasUnique().
   const Column& uniqueColumn() const { return sheets[0].columns[size_t(sheets[0].unique_column - 1)]; }
+  // The main sheet has a json column: the table file imports encoding/json
+  // and its init function runs the hot function.
+  bool mainSheetJson() const {
+    const auto& columns = sheets[0].columns;
+    return std::any_of(columns.begin(), columns.end(),
+                       [](const Column& c) { return c.named() && c.base == BaseType::Json; });
+  }
 };
 
 // The first entry of each field in `filters`, in order: a filter field's

@@ -11,8 +11,9 @@ Error writeTableFile(const TableFileInput& in, std::string& out, TableValues& va
   const SheetSchema& main = schema.main();
   const std::string& N = schema.tableName();
   const std::string rebuild_calls = filterRebuildCalls(main);
+  const bool main_sheet_json = schema.mainSheetJson();
 
-  writeHeader(out, in.settings.xlsx_import, schema.main_sheet_json);
+  writeHeader(out, in.settings.xlsx_import, main_sheet_json);
   for (const SheetSchema& sheet : schema.sheets) {
     if (sheet.notes) continue;
     writeSheetDeclarations(out, sheet);
@@ -22,7 +23,7 @@ Error writeTableFile(const TableFileInput& in, std::string& out, TableValues& va
   }
   // A table with json columns but no filter gets the init function too, so
   // that its json fields are decoded at start-up.
-  if (!rebuild_calls.empty() || schema.main_sheet_json) writeInitFunction(out, N, rebuild_calls);
+  if (!rebuild_calls.empty() || main_sheet_json) writeInitFunction(out, N, rebuild_calls);
   if (schema.hasUnique()) writePrimaryKeyLookup(out, N);
   writeConstBlocks(out, schema.const_blocks);
   writeVersionFunctions(out, N);

@@ -87,13 +87,13 @@ TEST(Declarations, GoldenTablesOfOneRun) {
   std::set<std::string> const_fields;
   const Converted item = convert(const_fields, "cfg/item.xlsx", itemWorkbook());
   test::expectGolden("tables/item_declarations.go", item.text);
-  EXPECT_TRUE(item.schema.main_sheet_json);
+  EXPECT_TRUE(item.schema.mainSheetJson());
 
   // The second workbook of the run: Kind's const block went into the first.
   const Converted hero = convert(const_fields, "cfg/hero.xlsx", heroWorkbook());
   test::expectGolden("tables/hero_declarations.go", hero.text);
   EXPECT_EQ(count(hero.text, "const ("), 0u);
-  EXPECT_FALSE(hero.schema.main_sheet_json);
+  EXPECT_FALSE(hero.schema.mainSheetJson());
 }
 
 TEST(Declarations, FilterDeclarationsOfTheMainSheetOncePerField) {

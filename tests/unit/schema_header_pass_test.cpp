@@ -291,7 +291,7 @@ TEST(HeaderPass, JsonColumnRoles) {
   for (const Case& c : cases) {
     Pass pass = runPass(c.sheets);
     ASSERT_FALSE(pass.error.has_value()) << c.what << ": " << *pass.error;
-    EXPECT_EQ(pass.schema.main_sheet_json, c.main_sheet_json) << c.what;
+    EXPECT_EQ(pass.schema.mainSheetJson(), c.main_sheet_json) << c.what;
     EXPECT_EQ(pass.schema.sheets[c.sheet].columns[c.column].json, c.role) << c.what;
   }
 }
