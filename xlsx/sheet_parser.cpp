@@ -223,8 +223,7 @@ void SheetParser::resumeAt(const RowBoundary& at, bool previous_row_known) {
 }
 
 Error SheetParser::read(ByteSource& source, size_t window, bool segment_end, ScanWindow* reuse) {
-  ScanWindow none;
-  XmlScanner xml(source, window, reuse != nullptr ? *reuse : none);
+  XmlScanner xml(source, window, reuse);
   if (!resume_open_.empty()) xml.resumeInside(resume_open_);
   if (segment_end) xml.endAtSegmentEnd();
   for (;;) {

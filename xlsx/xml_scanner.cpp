@@ -89,15 +89,11 @@ size_t firstWindow(size_t window, uint64_t hint) {
 
 }  // namespace
 
-XmlScanner::XmlScanner(ByteSource& source, size_t window)
-    : source_(source), capacity_(firstWindow(window, source.sizeHint())),
-      window_(std::make_unique_for_overwrite<char[]>(capacity_)), mark_(window_.get()), pos_(mark_), end_(mark_) {}
-
-XmlScanner::XmlScanner(ByteSource& source, size_t window, ScanWindow& reuse)
-    : source_(source), reuse_(&reuse), capacity_(firstWindow(window, source.sizeHint())) {
-  if (reuse.bytes && reuse.size >= capacity_) {
-    window_ = std::move(reuse.bytes);
-    capacity_ = reuse.size;
+XmlScanner::XmlScanner(ByteSource& source, size_t window, ScanWindow* reuse)
+    : source_(source), reuse_(reuse), capacity_(firstWindow(window, source.sizeHint())) {
+  if (reuse != nullptr && reuse->bytes && reuse->size >= capacity_) {
+    window_ = std::move(reuse->bytes);
+    capacity_ = reuse->size;
   } else {
     window_ = std::make_unique_for_overwrite<char[]>(capacity_);
   }

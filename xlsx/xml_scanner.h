@@ -39,11 +39,9 @@ class XmlScanner {
   static constexpr size_t kDefaultWindow = size_t(1) << 20;
 
   // Scans the part that `source` delivers; `window` is the window's first
-  // size (at least 16 bytes).
-  explicit XmlScanner(ByteSource& source, size_t window = kDefaultWindow);
-  // The same in the memory of `reuse` when it is large enough; the window
-  // goes back there when the scanner does.
-  XmlScanner(ByteSource& source, size_t window, ScanWindow& reuse);
+  // size (at least 16 bytes). With `reuse`, the window lies in its memory
+  // when that is large enough, and goes back there when the scanner does.
+  explicit XmlScanner(ByteSource& source, size_t window = kDefaultWindow, ScanWindow* reuse = nullptr);
   ~XmlScanner();
   XmlScanner(const XmlScanner&) = delete;
   XmlScanner& operator=(const XmlScanner&) = delete;
