@@ -84,9 +84,10 @@ class TextTable {
   // The index the next text gets.
   size_t size() const { return first_ + texts_.size(); }
   TextArena& arena() { return arena_; }
-  // Takes over the texts of `part`, a table that began at this one's size
-  // when it was made, and whose texts now begin at this one's size: its
-  // references move by the difference.
+  // Takes over the texts of `part`, a table made with a first index of
+  // its own: they go after this table's texts, so each reference into
+  // `part` moves by this table's size before the join less that first
+  // index (the caller moves them).
   void join(TextTable& part);
 
  private:
