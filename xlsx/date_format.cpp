@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/ascii_text.h"
+
 namespace defgen::xlsx {
 namespace {
 
@@ -14,19 +16,17 @@ constexpr const char* kWeekdayNames[] = {"Sunday", "Monday", "Tuesday", "Wednesd
 // The last day Excel can show, 31 December 9999, in the 1900 date system.
 constexpr int64_t kLastSerialDay = 2958465;
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-
 bool startsWithNoCase(std::string_view text, size_t at, std::string_view prefix) {
   if (text.size() - at < prefix.size()) return false;
   for (size_t i = 0; i < prefix.size(); ++i) {
-    if (lower(text[at + i]) != prefix[i]) return false;
+    if (asciiLower(text[at + i]) != prefix[i]) return false;
   }
   return true;
 }
 
 size_t runLength(std::string_view text, size_t at, char letter) {
   size_t n = 0;
-  while (at + n < text.size() && lower(text[at + n]) == letter) ++n;
+  while (at + n < text.size() && asciiLower(text[at + n]) == letter) ++n;
   return n;
 }
 
@@ -82,7 +82,7 @@ DateFormat::DateFormat(std::string_view code) {
   size_t i = 0;
   while (i < code.size()) {
     char c = code[i];
-    char l = lower(c);
+    char l = asciiLower(c);
     if (c == ';') break;  // only the first section
     if (c == '"') {
       size_t close = code.find('"', i + 1);
@@ -98,7 +98,7 @@ DateFormat::DateFormat(std::string_view code) {
       size_t close = code.find(']', i);
       if (close == std::string_view::npos) close = code.size();
       std::string_view inside = code.substr(i + 1, close - i - 1);
-      char unit = inside.empty() ? 0 : lower(inside[0]);
+      char unit = inside.empty() ? 0 : asciiLower(inside[0]);
       if (!inside.empty() && runLength(inside, 0, unit) == inside.size() && (unit == 'h' || unit == 'm' || unit == 's')) {
         add(unit == 'h' ? Kind::ElapsedHours : unit == 'm' ? Kind::ElapsedMinutes : Kind::ElapsedSeconds,
             uint8_t(std::min<size_t>(inside.size(), 2)));

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/ascii_text.h"
 #include "xlsx/zip_reader.h"
 
 namespace defgen::xlsx {
@@ -114,24 +115,18 @@ class CompoundFile {
   std::vector<uint32_t> fat_;
 };
 
-// Entry names in compound files compare without regard to case.
-bool sameName(std::string_view a, std::string_view b) {
-  auto upper = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (upper(a[i]) != upper(b[i])) return false;
-  return true;
-}
-
 std::string_view compoundKind(std::string_view bytes) {
   if (bytes.size() < kHeaderSize) return kOtherBinary;
   // An encrypted workbook keeps the package in EncryptedPackage and the key
   // data in EncryptionInfo; a binary workbook keeps its records in Workbook
   // (Book in the oldest versions).
   bool encrypted = false, binary_workbook = false;
+  // Entry names in compound files compare without regard to case.
   CompoundFile(bytes).forEachEntryName([&](std::string_view name) {
-    encrypted = encrypted || sameName(name, "EncryptedPackage") || sameName(name, "EncryptionInfo");
-    binary_workbook = binary_workbook || sameName(name, "Workbook") || sameName(name, "Book");
+    encrypted = encrypted || equalsIgnoringAsciiCase(name, "EncryptedPackage") ||
+                equalsIgnoringAsciiCase(name, "EncryptionInfo");
+    binary_workbook = binary_workbook || equalsIgnoringAsciiCase(name, "Workbook") ||
+                      equalsIgnoringAsciiCase(name, "Book");
   });
   if (encrypted) return kEncrypted;
   if (binary_workbook) return kBinaryWorkbook;

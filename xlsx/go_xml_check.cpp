@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/ascii_text.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -116,16 +118,6 @@ std::string_view declarationValue(std::string_view content, std::string_view par
   return rest.substr(1, close - 1);
 }
 
-bool equalsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i] >= 'A' && a[i] <= 'Z' ? char(a[i] - 'A' + 'a') : a[i];
-    char y = b[i] >= 'A' && b[i] <= 'Z' ? char(b[i] - 'A' + 'a') : b[i];
-    if (x != y) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 bool GoXmlCheck::fail(std::string why) {
@@ -200,7 +192,7 @@ bool GoXmlCheck::endPi() {
   std::string_view version = declarationValue(content, "version");
   if (!version.empty() && version != "1.0") return fail("XML version \"" + std::string(version) + "\"");
   std::string_view encoding = declarationValue(content, "encoding");
-  if (!encoding.empty() && !equalsNoCase(encoding, "utf-8")) {
+  if (!encoding.empty() && !equalsIgnoringAsciiCase(encoding, "utf-8")) {
     return fail("XML declared in encoding \"" + std::string(encoding) + "\"");
   }
   return true;

@@ -5,25 +5,16 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/ascii_text.h"
 #include "base/utf8_text.h"
 
 namespace defgen::xlsx {
 namespace {
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-
-bool equalsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
 bool containsNoCase(std::string_view text, std::string_view needle) {
   if (needle.size() > text.size()) return false;
   for (size_t i = 0; i + needle.size() <= text.size(); ++i) {
-    if (equalsNoCase(text.substr(i, needle.size()), needle)) return true;
+    if (equalsIgnoringAsciiCase(text.substr(i, needle.size()), needle)) return true;
   }
   return false;
 }
@@ -154,7 +145,7 @@ FormatKind classifyFormat(std::string_view code) {
       {"#,##0.00;[Red](#,##0.00)", FormatKind::ParenFixed2},
   };
   for (const Entry& e : kCodes) {
-    if (equalsNoCase(code, e.code)) return e.kind;
+    if (equalsIgnoringAsciiCase(code, e.code)) return e.kind;
   }
   return FormatKind::Stored;
 }

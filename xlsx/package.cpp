@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "base/ascii_text.h"
 #include "base/utf8_text.h"
 #include "xlsx/go_package_view.h"
 #include "xlsx/xml_document.h"
@@ -104,9 +105,7 @@ void checkTheme(ZipReader& zip, ReloadCheck& check) {
 }
 
 std::string lowerAscii(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  }
+  for (char& c : text) c = asciiLower(c);
   return text;
 }
 
