@@ -12,11 +12,13 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "tests/support/workbook_writer.h"
+#include "xlsx/cell_ref.h"
 #include "xlsx/workbook.h"
 
 namespace defgen::test {
@@ -53,10 +55,12 @@ std::vector<std::string> tableCells(const std::string& line) {
   return cells;
 }
 
+// The 0-based column of a grid header's letters ("A", "AB"), read as the
+// reader reads a cell reference.
 uint32_t columnIndex(const std::string& letters) {
-  uint32_t n = 0;
-  for (char ch : letters) n = n * 26 + uint32_t(ch - 'A' + 1);
-  return n - 1;
+  const std::optional<xlsx::CellRef> ref = xlsx::parseCellRef(letters + "1");
+  EXPECT_TRUE(ref) << "\"" << letters << "\" names no column";
+  return ref ? ref->column - 1 : 0;
 }
 
 struct Shown {
@@ -113,14 +117,14 @@ void checkGrid(const Shown& shown, const std::vector<std::string>& lines, size_t
 }
 
 void checkCell(const Shown& shown, const std::string& ref, const std::vector<std::string>& lines, size_t first) {
-  std::string letters, digits;
-  ASSERT_TRUE(RE2::FullMatch(ref, R"(([A-Z]+)([0-9]+))", &letters, &digits)) << context(shown);
+  const std::optional<xlsx::CellRef> cell = xlsx::parseCellRef(ref);
+  ASSERT_TRUE(cell) << context(shown);
   ASSERT_TRUE(first < lines.size() && lines[first].starts_with("```")) << context(shown) << ": no block after it";
   std::string block;
   size_t l = first + 1;
   for (; l < lines.size() && !lines[l].starts_with("```"); ++l) block += (block.empty() ? "" : "\n") + lines[l];
   const xlsx::Sheet& sheet = workbookAt(shown.workbook).sheets().at(size_t(shown.sheet - 1));
-  const std::string want(sheet.row(uint32_t(std::stoul(digits) - 1)).text(columnIndex(letters)));
+  const std::string want(sheet.row(cell->row - 1).text(cell->column - 1));
   EXPECT_EQ(block, want) << context(shown) << ": cell " << ref;
 }
 
