@@ -33,6 +33,8 @@ std::string formattedNumber(const std::string& code, double value) {
 std::string booleanCell(bool value) { return std::string(kBooleanMark) + (value ? "1" : "0"); }
 
 void writeWorkbook(const std::string& path, const std::vector<SheetSpec>& sheets) {
+  const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  if (!parent.empty()) std::filesystem::create_directories(parent);
   lxw_workbook* wb = workbook_new(path.c_str());
   if (wb == nullptr) {
     std::fprintf(stderr, "cannot create workbook %s\n", path.c_str());

@@ -22,7 +22,7 @@ std::string formattedNumber(const std::string& code, double value);
 // A cell text that writes a boolean cell, as Excel stores TRUE and FALSE.
 std::string booleanCell(bool value);
 
-// Aborts the test program on failure.
+// Makes the directories on the way; aborts the test program on failure.
 void writeWorkbook(const std::string& path, const std::vector<SheetSpec>& sheets);
 
 // A fresh empty directory under the system's temporary directory.
