@@ -30,7 +30,8 @@ Error finishCommonFile(std::string& common_file, const std::string& path) {
       kReloadBounds, kOpenForReload, kReloadTooLarge, kPartBytes, kListedSheets, kDecodePart, kPartUnits, kXmlAttr,
       kMaxOf, kMinOf,
       // reading_text.h
-      kCellAccess, kHeaderCheck, kValueRules,
+      kSheetRow, kCellAt, kRowText, kValueText, kStyledName, kHeaderMismatch, kCheckHeader, kCheckSheet, kUnsigned,
+      kDecimalInt, kDecimalInt32, kCellKey, kCellInt, kCellFloat,
       // cell_text.h
       kCellText, kCellTextKind, kCellTextDecimal, kCellTextQuote, kCellTextDate1904, kCellTextDate};
   for (std::string_view block : kTail) emit(common_file, block);

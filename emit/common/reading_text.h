@@ -12,26 +12,32 @@ namespace defgen::common {
 
 // Rows and cells that the file does not store read as empty, as in the
 // generator's workbook model.
-inline constexpr std::string_view kCellAccess =
+inline constexpr std::string_view kSheetRow =
     "\n"
     "func sheetRow(sheet *xlsx.Sheet, r int) *xlsx.Row {\n"
     "\tif r < len(sheet.Rows) {\n"
     "\t\treturn sheet.Rows[r]\n"
     "\t}\n"
     "\treturn nil\n"
-    "}\n"
+    "}\n";
+
+inline constexpr std::string_view kCellAt =
     "\n"
     "func cellAt(row *xlsx.Row, c int) string {\n"
     "\tif row == nil || c >= len(row.Cells) || row.Cells[c] == nil {\n"
     "\t\treturn \"\"\n"
     "\t}\n"
     "\treturn cellText(row.Cells[c])\n"
-    "}\n"
+    "}\n";
+
+inline constexpr std::string_view kRowText =
     "\n"
     "// The cell's text with every \" \\t\\r\\n\" removed, as data cells are read.\n"
     "func rowText(row *xlsx.Row, c int) string {\n"
     "\treturn strings.Replace(cellAt(row, c), \" \\t\\r\\n\", \"\", -1)\n"
-    "}\n"
+    "}\n";
+
+inline constexpr std::string_view kValueText =
     "\n"
     "// An empty cell of a bare int, bool or float column reads as its default.\n"
     "func valueText(val, empty string) string {\n"
@@ -42,7 +48,7 @@ inline constexpr std::string_view kCellAccess =
     "}\n";
 
 // The header rows and sheet names as the generator styled them.
-inline constexpr std::string_view kHeaderCheck =
+inline constexpr std::string_view kStyledName =
     "\n"
     "func styledName(name string) string {\n"
     "\tparts := strings.Split(name, \"_\")\n"
@@ -52,12 +58,16 @@ inline constexpr std::string_view kHeaderCheck =
     "\t\t}\n"
     "\t}\n"
     "\treturn strings.Join(parts, \"\")\n"
-    "}\n"
+    "}\n";
+
+inline constexpr std::string_view kHeaderMismatch =
     "\n"
     "func headerMismatch(sf string, sheet, column int, want, got string) string {\n"
     "\treturn fmt.Sprintf(`表头与生成时不一致，请重新生成配置代码，在文件%s第%d张表第%d列，期望为：\"%s\"，实际为：\"%s\"`,\n"
     "\t\tsf, sheet, column, want, got)\n"
-    "}\n"
+    "}\n";
+
+inline constexpr std::string_view kCheckHeader =
     "\n"
     "// The field names (\"\" for an unnamed column) and the type texts of the\n"
     "// named columns of a sheet must be those the table was generated from.\n"
@@ -77,7 +87,9 @@ inline constexpr std::string_view kHeaderCheck =
     "\t\t}\n"
     "\t}\n"
     "\treturn \"\"\n"
-    "}\n"
+    "}\n";
+
+inline constexpr std::string_view kCheckSheet =
     "\n"
     "// The sheet that a sheet column (in `column` of the main sheet) reads must\n"
     "// stand where it stood, under its styled name.\n"
@@ -99,7 +111,7 @@ inline constexpr std::string_view kHeaderCheck =
 // or hexadecimal) and must round to a float32; its value is the one that the
 // compiled-in constant holds, the shortest decimal of the double rounded to
 // float32.
-inline constexpr std::string_view kValueRules =
+inline constexpr std::string_view kUnsigned =
     "\n"
     "// `s` without one leading sign.\n"
     "func unsigned(s string) string {\n"
@@ -107,7 +119,9 @@ inline constexpr std::string_view kValueRules =
     "\t\treturn s[1:]\n"
     "\t}\n"
     "\treturn s\n"
-    "}\n"
+    "}\n";
+
+inline constexpr std::string_view kDecimalInt =
     "\n"
     "func decimalInt(s string) (int64, bool) {\n"
     "\tdigits := unsigned(s)\n"
@@ -116,7 +130,9 @@ inline constexpr std::string_view kValueRules =
     "\t}\n"
     "\tv, err := strconv.ParseInt(s, 10, 64)\n"
     "\treturn v, err == nil\n"
-    "}\n"
+    "}\n";
+
+inline constexpr std::string_view kDecimalInt32 =
     "\n"
     "func decimalInt32(s string) (int32, bool) {\n"
     "\tv, ok := decimalInt(s)\n"
@@ -124,13 +140,17 @@ inline constexpr std::string_view kValueRules =
     "\t\treturn 0, false\n"
     "\t}\n"
     "\treturn int32(v), true\n"
-    "}\n"
+    "}\n";
+
+inline constexpr std::string_view kCellKey =
     "\n"
     "// A unique value: a decimal integer from 0 on.\n"
     "func cellKey(s string) (int32, bool) {\n"
     "\tv, ok := decimalInt32(s)\n"
     "\treturn v, ok && v >= 0\n"
-    "}\n"
+    "}\n";
+
+inline constexpr std::string_view kCellInt =
     "\n"
     "// An int or const value; empty is 0.\n"
     "func cellInt(s string) (int32, bool) {\n"
@@ -180,7 +200,9 @@ inline constexpr std::string_view kValueRules =
     "\t\treturn 0, false\n"
     "\t}\n"
     "\treturn int32(v), true\n"
-    "}\n"
+    "}\n";
+
+inline constexpr std::string_view kCellFloat =
     "\n"
     "func cellFloat(s string) (float32, bool) {\n"
     "\tmantissa, exponent := unsigned(s), \"0\"\n"

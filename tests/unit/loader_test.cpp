@@ -311,7 +311,10 @@ std::string readingFunctions() {
       "\t\"github.com/tealeg/xlsx\"\n)\n";
   for (std::string_view block : {common::kCellText, common::kCellTextKind, common::kCellTextDecimal,
                                  common::kCellTextQuote, common::kCellTextDate1904, common::kCellTextDate,
-                                 common::kCellAccess, common::kHeaderCheck, common::kValueRules}) {
+                                 common::kSheetRow, common::kCellAt, common::kRowText, common::kValueText,
+                                 common::kStyledName, common::kHeaderMismatch, common::kCheckHeader,
+                                 common::kCheckSheet, common::kUnsigned, common::kDecimalInt, common::kDecimalInt32,
+                                 common::kCellKey, common::kCellInt, common::kCellFloat}) {
     text += block;
   }
   return text;
