@@ -1,5 +1,7 @@
 #include "emit/table/loader.h"
 
+#include <algorithm>
+
 #include "emit/go_literal.h"
 #include "emit/table/loader_columns.h"
 #include "emit/table/run_checks.h"
@@ -92,8 +94,8 @@ constexpr std::string_view kSheetCheck =
     "\t\treturn msg\r\n"
     "\t}\r\n";
 
-// Only the checks of values read the row index; a table of string columns
-// alone would leave it unread, which Go rejects.
+// Only the checks of values read the row index; a table of string and json
+// columns alone would leave it unread, which Go rejects.
 constexpr std::string_view kRdxUnread = "\t\t_ = rdx\r\n";
 
 constexpr std::string_view kListCollection = "\tvar cnf []*$N$\r\n";
@@ -187,7 +189,7 @@ void writeLoader(std::string& out, const WorkbookSchema& schema, std::string_vie
         {"header_checks", headerChecks(schema)},
         {"collection", collection},
         {"self_referer_list", self_referer_list},
-        {"rdx_unread", column_statements.find("rdx") == std::string::npos ? kRdxUnread : std::string_view()},
+        {"rdx_unread", std::any_of(columns.begin(), columns.end(), readsRowIndex) ? std::string_view() : kRdxUnread},
         {"columns", column_statements},
         {"store", store},
         {"self_referer_links", self_referer_links},

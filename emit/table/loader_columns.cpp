@@ -217,4 +217,22 @@ void writeMainColumn(std::string& out, const WorkbookSchema& schema, size_t k) {
   }
 }
 
+bool readsRowIndex(const Column& column) {
+  if (!column.named()) return false;
+  switch (column.base) {
+    case BaseType::String:
+    case BaseType::Json:
+      return false;
+    case BaseType::Int:
+    case BaseType::Bool:
+    case BaseType::Float:
+    case BaseType::Const:
+    case BaseType::Unique:
+    case BaseType::Sheet:
+    case BaseType::Referer:
+      break;
+  }
+  return true;
+}
+
 }  // namespace defgen::table

@@ -13,4 +13,9 @@ namespace defgen::table {
 // statements that check the value and store it in `itm`.
 void writeMainColumn(std::string& out, const WorkbookSchema& schema, size_t k);
 
+// Whether the statements of main-sheet column `column` read the row index
+// `rdx`: those of every named column but a string or json one check a value
+// and name its row in the message.
+bool readsRowIndex(const Column& column);
+
 }  // namespace defgen::table

@@ -79,6 +79,10 @@ WorkbookSchema bareSchema() { return schemaOf({sheetOf("Bare", {}, {}, true)}); 
 // nothing reads it.
 WorkbookSchema blankSchema() { return schemaOf({sheetOf("Blank", {"", ""}, {"int", "string"}, true)}); }
 
+// String columns only, one of them named so that its field holds "rdx":
+// nothing reads the row index.
+WorkbookSchema wordSchema() { return schemaOf({sheetOf("Word", {"Id", "Wordx"}, {"string", "string"}, true)}); }
+
 struct LoaderCase {
   const char* name;
   WorkbookSchema (*schema)();
@@ -242,6 +246,17 @@ TEST(LoaderText, MainSheetWithoutNamedColumnsStillCompiles) {
   EXPECT_EQ(count(blank, "\t\tval = rowText(row, 1)\r\n"), 1u);
 }
 
+// Only the checks of values name the row; without one, the row index is
+// marked as read, whatever the field names hold.
+TEST(LoaderText, RowIndexReadByValueChecksOnly) {
+  const std::string word = loaderText(wordSchema(), "word.xlsx", "", LoaderLocation::BesideExecutable);
+  EXPECT_EQ(count(word, "\t\t_ = rdx\r\n"), 1u);
+  EXPECT_EQ(count(word, "rdx+5"), 0u);
+  const std::string blank = loaderText(blankSchema(), "blank.xlsx", "", LoaderLocation::BesideExecutable);
+  EXPECT_EQ(count(blank, "\t\t_ = rdx\r\n"), 1u);
+  for (const LoaderCase& c : kCases) EXPECT_EQ(count(loaderText(c), "\t\t_ = rdx\r\n"), 0u) << c.name;
+}
+
 // Declarations that the rest of a table file and the common file provide.
 constexpr std::string_view kStandIns =
     "package def\n"
@@ -283,6 +298,7 @@ constexpr std::string_view kStandIns =
     "\tTags   Tags\n"
     "\tRate   float32\n"
     "}\n"
+    "type Word struct{ Id, Wordx string }\n"
     "type Bare struct{}\n"
     "type Blank struct{}\n"
     "\n"
@@ -293,6 +309,8 @@ constexpr std::string_view kStandIns =
     "\tcnfShop   = map[int32]*Shop{}\n"
     "\tmtxNotice = new(sync.RWMutex)\n"
     "\tcnfNotice []*Notice\n"
+    "\tmtxWord   = new(sync.RWMutex)\n"
+    "\tcnfWord   []*Word\n"
     "\tmtxBare   = new(sync.RWMutex)\n"
     "\tcnfBare   []*Bare\n"
     "\tmtxBlank  = new(sync.RWMutex)\n"
@@ -341,6 +359,8 @@ TEST(LoaderText, CompilesWithTheRestOfAPackage) {
   files.emplace_back("loader_bare.go", tableFileHead(bare) + bare);
   const std::string blank = loaderText(blankSchema(), "blank.xlsx", "", LoaderLocation::BesideExecutable);
   files.emplace_back("loader_blank.go", tableFileHead(blank) + blank);
+  const std::string word = loaderText(wordSchema(), "word.xlsx", "", LoaderLocation::BesideExecutable);
+  files.emplace_back("loader_word.go", tableFileHead(word) + word);
   const test::GoRun vet = test::runGo(files, "vet .");
   if (!vet.ran) GTEST_SKIP() << "no Go toolchain";
   EXPECT_EQ(vet.status, 0) << vet.output;
