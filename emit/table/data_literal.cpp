@@ -418,12 +418,16 @@ class LiteralWriter {
     emit(out_, kDeclarations, {{"N", context_.N}});
     emit(out_, context_.schema.hasUnique() ? kRowsOpen : kListOpen, {{"N", context_.N}});
     if (Error e = writeRows()) return e;
+    // The text before the rows and the rows may have gone to the sink
+    // already; their size is counted, what follows them is in `out_`.
+    const size_t tail_start = out_.size();
     emit(out_, kLiteralClose);
     const WorkbookSchema& schema = context_.schema;
     if (schema.hasUnique()) emit(out_, kMapBuilder, {{"N", context_.N}, {"U", schema.uniqueColumn().field}});
     writeLinks();
     writeHotFunction();
-    if (out_.size() > context_.bound) return tableFileTooLarge();
+    const uint64_t size = context_.head_size + context_.rows_size + (out_.size() - tail_start);
+    if (size > context_.bound) return tableFileTooLarge();
     return std::nullopt;
   }
 

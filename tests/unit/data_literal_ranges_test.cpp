@@ -123,6 +123,8 @@ TEST(DataLiteralRanges, TableFilePastItsBound) {
   const std::string too_large = tableFileTooLargeMessage(kSf, size - 1);
   EXPECT_EQ(write(sheets, nullptr, size - 1).error, too_large);
   EXPECT_EQ(write(sheets, &workers, size - 1).error, too_large);
+  EXPECT_EQ(write(sheets, &workers, size - 1, true).error, too_large) << "rows to a sink";
+  EXPECT_FALSE(write(sheets, &workers, size, true).error) << "rows to a sink";
   // Past the bound every value is still checked: a bad one wins.
   std::vector<MemorySheet> bad = sheets;
   bad[0].rows[8990][1] = "x";
