@@ -1,16 +1,12 @@
 // Workbooks that this reader reads but the loaders' Go workbook reader reads
 // otherwise or not at all: the reader still reads them and names the cause,
 // which the generator then refuses. The Go reader's side of every case is
-// checked by the cell differential test (xlsx_cell_differential_test.cpp),
-// which opens the same archives with it.
+// checked by the cell differential test (cell_text_test.cpp), which opens
+// the same archives with it.
 #include <gtest/gtest.h>
 
-#include <zip.h>
-
 #include <filesystem>
-#include <functional>
 #include <string>
-#include <vector>
 
 #include "tests/support/raw_xlsx.h"
 #include "tests/support/run_program.h"
