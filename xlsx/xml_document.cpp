@@ -4,11 +4,6 @@
 
 namespace defgen::xlsx {
 
-Error loadXmlPart(ZipReader& zip, const std::string& name, XmlPart& out) {
-  if (Error e = zip.read(name, out.bytes, kDocumentPartCap)) return e;
-  return parseXmlPart(name, out);
-}
-
 Error parseXmlPart(const std::string& name, XmlPart& out) {
   // No parse_doctype: the declaration is passed over, never interpreted.
   constexpr unsigned kOptions = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol;

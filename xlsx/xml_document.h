@@ -24,9 +24,6 @@ struct XmlPart {
 // small archive of tiny elements claim gigabytes.
 inline constexpr size_t kDocumentPartCap = size_t(16) << 20;  // 16 MiB
 
-// Inflates `name` and parses it.
-Error loadXmlPart(ZipReader& zip, const std::string& name, XmlPart& out);
-
 // Parses `out.bytes`, already inflated from part `name`.
 Error parseXmlPart(const std::string& name, XmlPart& out);
 
