@@ -193,7 +193,6 @@ class SheetBuilder {
   void closeRow(uint32_t size);
   // Drops the row being built.
   void dropRow();
-  Sheet::StoredRow& current() { return row_; }
 
  private:
   void addSparseCell(uint32_t column, CellText text);
