@@ -8,9 +8,12 @@ namespace defgen::table {
 
 namespace {
 
-constexpr std::string_view kFilterIndex =
+// A filter index is its map, the function that fills it and the lookup.
+constexpr std::string_view kFilterMap =
     "var f$F$$S$ = make(map[$V$][]*$S$)\r\n"
-    "\r\n"
+    "\r\n";
+
+constexpr std::string_view kFilterRebuild =
     "func pre$F$$S$() {\r\n"
     "\tf$F$$S$ = make(map[$V$][]*$S$)\r\n"
     "\tfor _, val := range cnf$S$\t{\r\n"
@@ -23,7 +26,9 @@ constexpr std::string_view kFilterIndex =
     "\t\tarr = append(arr, val)\r\n"
     "\t\tf$F$$S$[val.$F$] = arr\r\n"
     "\t}\r\n"
-    "}\r\n"
+    "}\r\n";
+
+constexpr std::string_view kFilterLookup =
     "func Filter$S$By$F$(id $V$) []*$S$ {\r\n"
     "\tmtx$S$.RLock()\r\n"
     "\tarr, _ := f$F$$S$[id]\r\n"
@@ -52,11 +57,13 @@ constexpr std::string_view kPrimaryKeyLookup =
     "\r\n";
 
 // The setter's closing brace is indented by one tab.
-constexpr std::string_view kVersionFunctions =
+constexpr std::string_view kSetVersion =
     "func Set$N$Version(md5 string) string {\r\n"
     "\t$N$Instance().md5 = md5\r\n"
     "\treturn ``\r\n"
-    "\t}\r\n"
+    "\t}\r\n";
+
+constexpr std::string_view kGetVersion =
     "func Get$N$Version(md5 string) string {\r\n"
     "\treturn $N$Instance().md5\r\n"
     "}\r\n";
@@ -91,7 +98,8 @@ std::string filterRebuildCalls(const SheetSchema& main) {
 
 void writeFilterIndexes(std::string& out, const SheetSchema& main) {
   for (const FilterEntry& entry : distinctFilters(main.filters)) {
-    emit(out, kFilterIndex, {{"F", entry.field}, {"S", main.name}, {"V", filterValueType(entry.base)}});
+    const TemplateVars vars = {{"F", entry.field}, {"S", main.name}, {"V", filterValueType(entry.base)}};
+    for (std::string_view part : {kFilterMap, kFilterRebuild, kFilterLookup}) emit(out, part, vars);
   }
 }
 
@@ -101,7 +109,10 @@ void writeInitFunction(std::string& out, std::string_view N, std::string_view re
 
 void writePrimaryKeyLookup(std::string& out, std::string_view N) { emit(out, kPrimaryKeyLookup, {{"N", N}}); }
 
-void writeVersionFunctions(std::string& out, std::string_view N) { emit(out, kVersionFunctions, {{"N", N}}); }
+void writeVersionFunctions(std::string& out, std::string_view N) {
+  emit(out, kSetVersion, {{"N", N}});
+  emit(out, kGetVersion, {{"N", N}});
+}
 
 void writeRegistryEntry(std::string& common_file, std::string_view B, std::string_view N) {
   emit(common_file, kRegistryEntry, {{"key", goRawOrQuoted(B)}, {"N", N}});
