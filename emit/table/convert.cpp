@@ -1,5 +1,6 @@
 #include "emit/table/convert.h"
 
+#include "base/path_text.h"
 #include "base/platform.h"
 #include "emit/table/accessors.h"
 #include "emit/table/run_checks.h"
@@ -12,10 +13,7 @@ namespace defgen::table {
 namespace {
 
 // The workbook's file name: the last element of its path.
-std::string fileName(const std::string& path) {
-  size_t cut = path.find_last_of("/\\");
-  return cut == std::string::npos ? path : path.substr(cut + 1);
-}
+std::string fileName(const std::string& path) { return std::string(lastPathElement(path)); }
 
 Error claimRegistryKey(RunContext& run, const std::string& sf, const std::string& key) {
   auto [it, fresh] = run.registry_keys.emplace(key, sf);
@@ -26,7 +24,9 @@ Error claimRegistryKey(RunContext& run, const std::string& sf, const std::string
 }  // namespace
 
 Error convertWorkbook(RunContext& run, const std::string& sf, const std::string& df) {
-  Conversion c{sf, df};
+  Conversion c;
+  c.sf = sf;
+  c.df = df;
   if (Error e = readConversion(c, run.workers)) return e;
   if (Error e = claimConversion(run, c)) return e;
   if (Error e = writeConversionText(run.settings, run.workers, c)) return e;

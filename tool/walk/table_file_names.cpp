@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/ascii_text.h"
+#include "base/path_text.h"
 
 namespace defgen::walk {
 
@@ -25,11 +26,6 @@ bool knownArch(std::string_view s) { return std::find(kKnownArch.begin(), kKnown
 
 std::string refusal(const std::string& rule, const std::string& sf, std::string_view shown) {
   return rule + "，请重命名配置文件，在文件" + sf + "，表文件为：\"" + std::string(shown) + "\"";
-}
-
-std::string_view lastElement(std::string_view path) {
-  size_t cut = path.find_last_of("/\\");
-  return cut == std::string_view::npos ? path : path.substr(cut + 1);
 }
 
 // The platform that a file name restricts the build to, as go/build reads
@@ -77,7 +73,7 @@ Error checkTableFileName(const std::string& sf, std::string_view below) {
              sf + "，目录名为：\"" + std::string(dir) + "\"";
     }
   }
-  const std::string_view name = lastElement(below);
+  const std::string_view name = lastPathElement(below);
   if (name.starts_with("_") || name.starts_with(".")) {
     return refusal("配置文件名不能以\"_\"或\".\"开头，Go会忽略这样的表文件", sf, name);
   }
@@ -101,9 +97,9 @@ Error checkTableFileName(const std::string& sf, std::string_view below) {
 
 Error checkTableFileCase(const std::string& sf, const std::string& df,
                          const std::map<std::string, std::string>& written) {
-  const std::string_view name = lastElement(df);
+  const std::string_view name = lastPathElement(df);
   for (const auto& [other_df, other_sf] : written) {
-    std::string_view other = lastElement(other_df);
+    std::string_view other = lastPathElement(other_df);
     // Equal names are the registry's concern: their workbooks share a key.
     if (other == name || !equalsIgnoringAsciiCase(other, name)) continue;
     return "表文件名只有大小写不同，Go不能编译这样的包，请重命名其中一个配置文件，在文件" + other_sf + "与文件" + sf +
