@@ -120,10 +120,18 @@ std::vector<std::string> filesUnder(const std::string& root) {
   std::vector<std::string> files;
   if (!std::filesystem::exists(root)) return files;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-    if (entry.is_regular_file()) files.push_back(std::filesystem::relative(entry.path(), root).generic_string());
+    if (entry.is_regular_file() && !entry.is_symlink()) {
+      files.push_back(std::filesystem::relative(entry.path(), root).generic_string());
+    }
   }
   std::sort(files.begin(), files.end());
   return files;
+}
+
+std::map<std::string, std::string> fileContentsUnder(const std::string& root) {
+  std::map<std::string, std::string> contents;
+  for (const std::string& file : filesUnder(root)) contents[file] = readText(root + "/" + file);
+  return contents;
 }
 
 }  // namespace defgen::test

@@ -1,6 +1,7 @@
 #pragma once
 // Writes small test workbooks with libxlsxwriter (shared strings, as Excel
 // writes them).
+#include <map>
 #include <string>
 #include <vector>
 
@@ -40,8 +41,11 @@ bool fileExists(const std::string& path);
 // last line rather than starting an empty one.
 std::vector<std::string> textLines(const std::string& text);
 
-// The regular files below `root`, as paths relative to it with "/" between
-// their parts, sorted; none when `root` does not exist.
+// The regular files below `root` (not links), as paths relative to it with
+// "/" between their parts, sorted; none when `root` does not exist.
 std::vector<std::string> filesUnder(const std::string& root);
+
+// The same files with their contents, by path.
+std::map<std::string, std::string> fileContentsUnder(const std::string& root);
 
 }  // namespace defgen::test

@@ -53,15 +53,7 @@ class OutputFiles : public ::testing::Test {
   }
 
   // Every regular file below def/, by path below it, with its content.
-  std::map<std::string, std::string> outputFiles() const {
-    std::map<std::string, std::string> files;
-    if (!fs::exists(root + "def")) return files;
-    for (const auto& entry : fs::recursive_directory_iterator(root + "def")) {
-      if (entry.is_regular_file() && !entry.is_symlink())
-        files[fs::relative(entry.path(), root + "def").string()] = test::readText(entry.path().string());
-    }
-    return files;
-  }
+  std::map<std::string, std::string> outputFiles() const { return test::fileContentsUnder(root + "def"); }
 
   std::string root;
 };

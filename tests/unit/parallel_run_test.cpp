@@ -37,18 +37,6 @@ SheetSpec table(const std::string& name, int rows, int first_key = 1) {
   return sheet;
 }
 
-// The files under `dir`, by path relative to it.
-std::map<std::string, std::string> filesUnder(const std::string& dir) {
-  std::map<std::string, std::string> files;
-  if (!fs::exists(dir)) return files;
-  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-    if (entry.is_regular_file()) {
-      files[fs::relative(entry.path(), dir).generic_string()] = test::readText(entry.path().string());
-    }
-  }
-  return files;
-}
-
 struct Outcome {
   std::string error;  // "" on success
   std::map<std::string, std::string> files;  // def/, path names relative to the input directory
@@ -67,7 +55,7 @@ Outcome runOver(const std::string& input, size_t threads) {
     outcome.error = *e;
     for (size_t at; (at = outcome.error.find(copy)) != std::string::npos;) outcome.error.replace(at, copy.size(), input);
   }
-  outcome.files = filesUnder(copy + "/def");
+  outcome.files = test::fileContentsUnder(copy + "/def");
   fs::remove_all(copy);
   return outcome;
 }
