@@ -70,11 +70,12 @@ std::string findByType(const std::map<std::string, Relationship>& rels, std::str
   return {};
 }
 
-// A boolean attribute as Go's decoder reads one (strconv.ParseBool after
-// trimming blanks); nullopt for any other text, which Go refuses.
+// A boolean attribute as Go's decoder reads one: empty is false, else
+// strconv.ParseBool after trimming blanks, so that blanks alone are refused;
+// nullopt for any text that Go refuses.
 std::optional<bool> goBool(std::string_view value) {
-  value = trimGoSpace(value);
   if (value.empty()) return false;
+  value = trimGoSpace(value);
   for (std::string_view yes : {"1", "t", "T", "TRUE", "true", "True"}) {
     if (value == yes) return true;
   }

@@ -22,7 +22,8 @@ constexpr uint32_t kFirstCustomId = 164;
 std::optional<int64_t> goInt(std::string_view text) {
   if (text.empty()) return 0;
   text = trimGoSpace(text);
-  if (!text.empty() && text[0] == '+') text.remove_prefix(1);
+  // strconv.ParseInt takes one sign; from_chars takes "-" but not "+".
+  if (text.size() > 1 && text[0] == '+' && text[1] != '-') text.remove_prefix(1);
   int64_t value = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;

@@ -207,6 +207,10 @@ std::vector<ReloadCase> makeCases() {
       {"date1904_true_upper", [] { return edited(inPart("xl/workbook.xml", "<sheets>", "<workbookPr date1904=\"TRUE\"/><sheets>")); }, ""},
       {"date1904_yes", [] { return edited(inPart("xl/workbook.xml", "<sheets>", "<workbookPr date1904=\"yes\"/><sheets>")); },
        "date1904=\"yes\""},
+      {"date1904_padded", [] { return edited(inPart("xl/workbook.xml", "<sheets>", "<workbookPr date1904=\" 1 \"/><sheets>")); }, ""},
+      {"date1904_empty", [] { return edited(inPart("xl/workbook.xml", "<sheets>", "<workbookPr date1904=\"\"/><sheets>")); }, ""},
+      {"date1904_blanks", [] { return edited(inPart("xl/workbook.xml", "<sheets>", "<workbookPr date1904=\"  \"/><sheets>")); },
+       "date1904=\"  \""},
       // Styles indexed past their tables.
       {"style_within_count", [] { return styles("<cellXfs count=\"2\"><xf numFmtId=\"0\"/><xf numFmtId=\"10\"/></cellXfs>", "<c r=\"A1\" s=\"1\"><v>0.5</v></c>"); }, ""},
       {"style_past_count", [] { return styles("<cellXfs count=\"1\"><xf numFmtId=\"0\"/><xf numFmtId=\"10\"/><xf numFmtId=\"10\"/></cellXfs>", "<c r=\"A1\" s=\"2\"><v>0.5</v></c>"); }, ""},
@@ -228,6 +232,12 @@ std::vector<ReloadCase> makeCases() {
       {"style_number_go_refuses",
        [] { return styles("<cellXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"1.5\"/></cellXfs>", "<c r=\"A1\"><v>1</v></c>"); },
        "fontId=\"1.5\" is not a number"},
+      {"style_number_plus",
+       [] { return styles("<cellXfs count=\"+1\"><xf numFmtId=\"0\" fontId=\"+0\"/></cellXfs>", "<c r=\"A1\"><v>1</v></c>"); },
+       ""},
+      {"style_number_two_signs",
+       [] { return styles("<cellXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"+-0\"/></cellXfs>", "<c r=\"A1\"><v>1</v></c>"); },
+       "fontId=\"+-0\" is not a number"},
       // Of a merged range this reader keeps the first cell's value only.
       {"merged_range_values",
        [] {
