@@ -58,14 +58,16 @@ constexpr std::string_view kMapBuilder =
 
 // The hot function's lines end with "\n"; only the two line breaks that open
 // a json field block, and its decode slice, are "\r\n". No line end follows
-// the last brace, which is the table file's last byte.
+// the last brace, which is the table file's last byte. It prints nothing:
+// package initialisation must leave standard output to the server. The
+// record's type `t` is declared only for the json field blocks that read it
+// (Go refuses an unused variable).
 constexpr std::string_view kHotFunction =
     "\n"
     "\tfunc $N$_hot() {\n"
     "\t\tfor _, val := range cnf$N$\t{\n"
     "\t\t\tv := reflect.ValueOf(*val)\n"
-    "\t\t\tt := reflect.TypeOf(*val)\n"
-    "\t\t\tfmt.Printf(\"%s\",t.Name())\n"
+    "$type_of$"
     "\t\t\tfor k := 0; k < v.NumField(); k++ {\n"
     "\t\t\t\tif strings.Contains(v.Field(k).Type().String(), \"_Json\") {"
     "$json_fields$"
@@ -73,6 +75,8 @@ constexpr std::string_view kHotFunction =
     "\t\t\t}\n"
     "\t\t}\n"
     "\t}";
+
+constexpr std::string_view kHotTypeOf = "\t\t\tt := reflect.TypeOf(*val)\n";
 
 // One block per json column of the main sheet; $t$ is the decode variable,
 // $E$ the element type.
@@ -551,7 +555,8 @@ class LiteralWriter {
             {"t", jsonDecodeVariable(column.json_type)},
             {"E", jsonElementType(column.json_type)}});
     }
-    emit(out_, kHotFunction, {{"N", context_.N}, {"json_fields", json_fields}});
+    const std::string_view type_of = json_fields.empty() ? "" : kHotTypeOf;
+    emit(out_, kHotFunction, {{"N", context_.N}, {"type_of", type_of}, {"json_fields", json_fields}});
   }
 
   std::string& out_;

@@ -33,9 +33,6 @@ var updates sync.Mutex
 func main() {
 	admin := flag.String("admin", "", "serve /reload, /update and /item on this address (e.g. 127.0.0.1:8080)")
 	flag.Parse()
-	// Package initialisation prints the type name of every record it
-	// decodes json for, without a line end.
-	fmt.Println()
 
 	printLookups()
 

@@ -64,11 +64,11 @@ for build in gopath modules; do
   run_recipe "$dir" "$build"
   [ -x "$dir/bin/server" ] || { echo "recipe \"$build\" built no bin/server" >&2; exit 1; }
   out=$(run_recipe "$dir" run)
-  # Package initialisation prints the record type of every record of the
-  # tables with filter columns, in file order, before anything else.
+  # Package initialisation prints nothing: the server's own first line
+  # comes first.
   first=$(head -n 1 <<<"$out")
-  if [ "$first" != ItemItemItemItemShopShopShop ]; then
-    echo "recipe \"$build\": the first line is \"$first\", not the initialisation's type names" >&2
+  if [ "$first" != "item 1001: Iron Sword, level 1, price 9.5, hp 120, crit 0.05 (plain iron)" ]; then
+    echo "recipe \"$build\": the first line is \"$first\", not the server's own" >&2
     exit 1
   fi
   expect "$build" "item 1001: Iron Sword, level 1, price 9.5, hp 120, crit 0.05 (plain iron)" "$out"

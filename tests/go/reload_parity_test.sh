@@ -3,7 +3,7 @@
 # unchanged workbook (under $DEFGEN_INPUT, at the table file's place) without
 # a message, and the reloaded records equal the records compiled in. It runs
 # after the case's own tests (its file name sorts last) and starts from the
-# collections that package initialisation built.
+# collections that package initialisation built. A reload prints nothing.
 # usage: reload_parity_test.sh PKG_DIR > PKG_DIR/zz_reload_parity_test.go
 set -eu
 pkg=$1
@@ -11,6 +11,7 @@ cat <<'GO'
 package def
 
 import (
+	"io"
 	"os"
 	"path/filepath"
 	"reflect"
@@ -36,6 +37,28 @@ done
 cat <<'GO'
 }
 
+// reloadParityPrinted calls load(path) and returns its message and what it
+// wrote to standard output.
+func reloadParityPrinted(load func(string) string, path string) (msg, out string) {
+	r, w, err := os.Pipe()
+	if err != nil {
+		return load(path), ""
+	}
+	saved := os.Stdout
+	os.Stdout = w
+	printed := make(chan string)
+	go func() {
+		b, _ := io.ReadAll(r)
+		printed <- string(b)
+	}()
+	msg = load(path)
+	os.Stdout = saved
+	w.Close()
+	out = <-printed
+	r.Close()
+	return msg, out
+}
+
 func TestZzReloadOfUnchangedWorkbooksGivesTheCompiledInRecords(t *testing.T) {
 	for _, c := range reloadParityCases {
 		matches, _ := filepath.Glob(filepath.Join(os.Getenv("DEFGEN_INPUT"), "*", c.workbook))
@@ -43,7 +66,11 @@ func TestZzReloadOfUnchangedWorkbooksGivesTheCompiledInRecords(t *testing.T) {
 		if _, err := os.Stat(path); err != nil && len(matches) == 1 {
 			path = matches[0] // a workbook of a subdirectory
 		}
-		if msg := c.load(path); msg != "" {
+		msg, out := reloadParityPrinted(c.load, path)
+		if out != "" {
+			t.Errorf("%s: the reload printed %q", c.workbook, out)
+		}
+		if msg != "" {
 			t.Errorf("%s: %s", c.workbook, msg)
 			continue
 		}

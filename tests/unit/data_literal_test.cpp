@@ -63,8 +63,6 @@ constexpr std::string_view kHotWithoutJson =
     "\tfunc Item_hot() {\n"
     "\t\tfor _, val := range cnfItem\t{\n"
     "\t\t\tv := reflect.ValueOf(*val)\n"
-    "\t\t\tt := reflect.TypeOf(*val)\n"
-    "\t\t\tfmt.Printf(\"%s\",t.Name())\n"
     "\t\t\tfor k := 0; k < v.NumField(); k++ {\n"
     "\t\t\t\tif strings.Contains(v.Field(k).Type().String(), \"_Json\") {}\n"
     "\t\t\t}\n"
@@ -222,7 +220,6 @@ TEST(DataLiteral, HotFunctionDecodesEachJsonColumn) {
             "\t\tfor _, val := range cnfItem\t{\n"
             "\t\t\tv := reflect.ValueOf(*val)\n"
             "\t\t\tt := reflect.TypeOf(*val)\n"
-            "\t\t\tfmt.Printf(\"%s\",t.Name())\n"
             "\t\t\tfor k := 0; k < v.NumField(); k++ {\n"
             "\t\t\t\tif strings.Contains(v.Field(k).Type().String(), \"_Json\") {\r\n"
             "if t.Field(k).Name == \"Rewards\"\t {\r\n"
@@ -366,8 +363,9 @@ TEST(DataLiteral, GoHoldsTheWorkbookValues) {
   test::GoRun run = test::runGoProgram(source);
   if (!run.ran) GTEST_SKIP() << "no Go toolchain";
   ASSERT_EQ(run.status, 0) << run.output << source;
+  // The hot function prints nothing; main's line end comes first.
   EXPECT_EQ(run.output,
-            "ItemItemItem\n"
+            "\n"
             "0 -2147483648 3.4028235e+38 \"q\\\"\\\\\\n\\r\\t\\x01\\x7f\\xff中\" true \"a`b\\r\\n\" 0 9 "
             "{Id:1 Name:gold \"g\" Rate:0.5 Ok:true}\n"
             "7 33 -0.1 \"`x`\" false \"[{}]\" 1 4 {Id:5 Name: Rate:0 Ok:false}\n"

@@ -216,8 +216,6 @@ var cnfHeroInfo = []*HeroInfo{
 	func HeroInfo_hot() {
 		for _, val := range cnfHeroInfo	{
 			v := reflect.ValueOf(*val)
-			t := reflect.TypeOf(*val)
-			fmt.Printf("%s",t.Name())
 			for k := 0; k < v.NumField(); k++ {
 				if strings.Contains(v.Field(k).Type().String(), "_Json") {}
 			}

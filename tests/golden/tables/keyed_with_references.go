@@ -246,7 +246,6 @@ var cnfHero = func() map[int32]*Hero {
 		for _, val := range cnfHero	{
 			v := reflect.ValueOf(*val)
 			t := reflect.TypeOf(*val)
-			fmt.Printf("%s",t.Name())
 			for k := 0; k < v.NumField(); k++ {
 				if strings.Contains(v.Field(k).Type().String(), "_Json") {
 if t.Field(k).Name == "Skills"	 {

@@ -194,8 +194,6 @@ var cnfItem = []*Item{
 	func Item_hot() {
 		for _, val := range cnfItem	{
 			v := reflect.ValueOf(*val)
-			t := reflect.TypeOf(*val)
-			fmt.Printf("%s",t.Name())
 			for k := 0; k < v.NumField(); k++ {
 				if strings.Contains(v.Field(k).Type().String(), "_Json") {}
 			}

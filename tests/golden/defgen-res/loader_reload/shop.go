@@ -193,8 +193,6 @@ var cnfShop = func() map[int32]*Shop {
 	func Shop_hot() {
 		for _, val := range cnfShop	{
 			v := reflect.ValueOf(*val)
-			t := reflect.TypeOf(*val)
-			fmt.Printf("%s",t.Name())
 			for k := 0; k < v.NumField(); k++ {
 				if strings.Contains(v.Field(k).Type().String(), "_Json") {}
 			}

@@ -144,8 +144,6 @@ var cnfTail = func() map[int32]*Tail {
 	func Tail_hot() {
 		for _, val := range cnfTail	{
 			v := reflect.ValueOf(*val)
-			t := reflect.TypeOf(*val)
-			fmt.Printf("%s",t.Name())
 			for k := 0; k < v.NumField(); k++ {
 				if strings.Contains(v.Field(k).Type().String(), "_Json") {}
 			}

@@ -198,8 +198,6 @@ var cnfDrop = []*Drop{
 	func Drop_hot() {
 		for _, val := range cnfDrop	{
 			v := reflect.ValueOf(*val)
-			t := reflect.TypeOf(*val)
-			fmt.Printf("%s",t.Name())
 			for k := 0; k < v.NumField(); k++ {
 				if strings.Contains(v.Field(k).Type().String(), "_Json") {}
 			}

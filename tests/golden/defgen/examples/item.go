@@ -351,7 +351,6 @@ var cnfItem = func() map[int32]*Item {
 		for _, val := range cnfItem	{
 			v := reflect.ValueOf(*val)
 			t := reflect.TypeOf(*val)
-			fmt.Printf("%s",t.Name())
 			for k := 0; k < v.NumField(); k++ {
 				if strings.Contains(v.Field(k).Type().String(), "_Json") {
 if t.Field(k).Name == "Rewards"	 {

@@ -145,8 +145,6 @@ var cnf装备Item = func() map[int32]*装备Item {
 	func 装备Item_hot() {
 		for _, val := range cnf装备Item	{
 			v := reflect.ValueOf(*val)
-			t := reflect.TypeOf(*val)
-			fmt.Printf("%s",t.Name())
 			for k := 0; k < v.NumField(); k++ {
 				if strings.Contains(v.Field(k).Type().String(), "_Json") {}
 			}

@@ -164,8 +164,6 @@ var cnfNotice = []*Notice{
 	func Notice_hot() {
 		for _, val := range cnfNotice	{
 			v := reflect.ValueOf(*val)
-			t := reflect.TypeOf(*val)
-			fmt.Printf("%s",t.Name())
 			for k := 0; k < v.NumField(); k++ {
 				if strings.Contains(v.Field(k).Type().String(), "_Json") {}
 			}
