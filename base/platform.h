@@ -42,7 +42,10 @@ std::FILE* openFile(const std::string& path, const char* mode);
 // workbooks, and output lost to a crash is made again by the next run.)
 // A new file gets the permission bits 0777 (less the umask), a replaced one
 // keeps its bits; a file that could not be opened for writing is refused as
-// before. On failure `path` is left as it was and the temporary file is
+// before. A link at `path` is replaced by the file, never written through,
+// so that what it points to (outside the output, perhaps) keeps its
+// contents; the temporary file is created exclusively and never through a
+// link either. Links among the directories of `path` are followed. On failure `path` is left as it was and the temporary file is
 // removed. Failure text: "open <path>: <reason>", "write <path>: <reason>",
 // "close <path>: <reason>" or "rename <path>: <reason>".
 Error replaceFile(const std::string& path, std::string_view data);
@@ -69,8 +72,7 @@ class PendingFile {
   friend Error appendPendingFile(PendingFile& file, std::string_view data);
   friend Error commitPendingFile(PendingFile& file);
   void drop();
-  std::string path_;       // the file to replace, as given
-  std::string target_;     // the file the rename replaces (a link's target)
+  std::string path_;       // the entry to replace
   std::string temporary_;  // empty when there is none (committed or dropped)
   intptr_t handle_ = -1;   // the open temporary file
   intptr_t replaced_ = -1;  // the file it replaces, held open
@@ -81,11 +83,12 @@ Error appendPendingFile(PendingFile& file, std::string_view data);
 Error commitPendingFile(PendingFile& file);
 
 // What a directory entry is. `None` when it cannot be queried.
-enum class EntryKind { None, File, Directory, Other };
+enum class EntryKind { None, File, Directory, Link, Other };
 enum class Links { Follow, Keep };
 
-// The kind of the entry at `path`; with Links::Keep a link is not followed
-// and counts as Other.
+// The kind of the entry at `path`; with Links::Keep a link (on Windows any
+// reparse point: a symbolic link, a junction) is not followed and counts as
+// Link. With Links::Follow the result is never Link.
 EntryKind entryKind(const std::string& path, Links links);
 
 // The first `size` bytes of the regular file at `path`, fewer when it is

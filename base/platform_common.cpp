@@ -18,7 +18,6 @@ PendingFile& PendingFile::operator=(PendingFile&& other) noexcept {
   if (this != &other) {
     drop();
     path_ = std::move(other.path_);
-    target_ = std::move(other.target_);
     temporary_ = std::move(other.temporary_);
     handle_ = other.handle_;
     replaced_ = other.replaced_;
@@ -51,7 +50,7 @@ Error commitPendingFile(PendingFile& file) {
   const intptr_t handle = file.handle_;
   file.handle_ = -1;
   Error error = closeTemporary(handle, file.path_);
-  if (!error) error = renameTemporary(file.temporary_, file.target_, file.path_);
+  if (!error) error = renameTemporary(file.temporary_, file.path_);
   if (error) {
     file.drop();
     return error;

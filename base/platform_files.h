@@ -26,8 +26,8 @@ Error writeTemporary(intptr_t handle, std::string_view data, const std::string& 
 // Closes the temporary file open as `handle`. Failure text: "close <path>: <reason>".
 Error closeTemporary(intptr_t handle, const std::string& path);
 
-// Renames the closed temporary file over `target`. Failure text:
-// "rename <path>: <reason>".
-Error renameTemporary(const std::string& temporary, const std::string& target, const std::string& path);
+// Renames the closed temporary file over the entry at `path` (a link there
+// is replaced, not followed). Failure text: "rename <path>: <reason>".
+Error renameTemporary(const std::string& temporary, const std::string& path);
 
 }  // namespace defgen::platform

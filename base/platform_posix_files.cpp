@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <random>
 
 #include "base/platform.h"
@@ -17,24 +16,13 @@ namespace defgen::platform {
 
 namespace {
 
-// Writing in place went through a link to the file it names; replacing
-// does the same, so that the link stays a link.
-std::string linkTarget(const std::string& path) {
-  struct stat st;
-  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-  char* resolved = ::realpath(path.c_str(), nullptr);
-  if (resolved == nullptr) return path;
-  std::string target = resolved;
-  std::free(resolved);
-  return target;
-}
-
-// Creates a new temporary file beside `target`.
-int createTemporary(const std::string& target, std::string& name) {
+// Creates a new temporary file beside `path`: created exclusively, so that
+// an entry already there (a link above all) is never opened.
+int createTemporary(const std::string& path, std::string& name) {
   std::random_device random;
   for (int attempt = 0; attempt < 16; ++attempt) {
-    name = temporaryName(target, "/", random);
-    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0777);
+    name = temporaryName(path, "/", random);
+    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0777);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   errno = EEXIST;
@@ -60,8 +48,8 @@ Error closeTemporary(intptr_t handle, const std::string& path) {
   return std::nullopt;
 }
 
-Error renameTemporary(const std::string& temporary, const std::string& target, const std::string& path) {
-  if (::rename(temporary.c_str(), target.c_str()) != 0) return failure("rename", path, errno);
+Error renameTemporary(const std::string& temporary, const std::string& path) {
+  if (::rename(temporary.c_str(), path.c_str()) != 0) return failure("rename", path, errno);
   return std::nullopt;
 }
 
@@ -74,26 +62,28 @@ void PendingFile::drop() {
 }
 
 Error openPendingFile(const std::string& path, PendingFile& out) {
-  const std::string target = linkTarget(path);
+  // The entry at `path` is replaced, never written through: a link there
+  // (a cloned repository can hold one that points anywhere) gives way to
+  // the new file, and what it points to is not touched.
   struct stat st;
-  bool replacing = ::stat(target.c_str(), &st) == 0;
-  if (replacing) {
-    if (S_ISDIR(st.st_mode)) return failure("open", path, EISDIR);
-    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return failure("open", path, errno);
-  } else if (errno != ENOENT) {
+  const bool exists = ::lstat(path.c_str(), &st) == 0;
+  if (!exists && errno != ENOENT) return failure("open", path, errno);
+  if (exists && S_ISDIR(st.st_mode)) return failure("open", path, EISDIR);
+  const bool replacing_file = exists && S_ISREG(st.st_mode);
+  if (replacing_file && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
     return failure("open", path, errno);
   }
   std::string temporary;
-  int fd = createTemporary(target, temporary);
+  int fd = createTemporary(path, temporary);
   if (fd < 0) return failure("open", path, errno);
   out = PendingFile();
   out.path_ = path;
-  out.target_ = target;
   out.temporary_ = std::move(temporary);
   out.handle_ = fd;
-  if (replacing) out.replaced_ = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
-  // A replaced file keeps its bits.
-  if (replacing && ::fchmod(fd, st.st_mode & 0777) != 0) {
+  if (replacing_file) out.replaced_ = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  // A replaced file keeps its bits; a new file, or one that replaces a
+  // link, gets the generator's.
+  if (replacing_file && ::fchmod(fd, st.st_mode & 0777) != 0) {
     Error error = failure("write", path, errno);
     out.drop();
     return error;
@@ -113,6 +103,7 @@ EntryKind entryKind(const std::string& path, Links links) {
   if (rc != 0) return EntryKind::None;
   if (S_ISREG(st.st_mode)) return EntryKind::File;
   if (S_ISDIR(st.st_mode)) return EntryKind::Directory;
+  if (S_ISLNK(st.st_mode)) return EntryKind::Link;
   return EntryKind::Other;
 }
 

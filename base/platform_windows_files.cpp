@@ -39,12 +39,14 @@ Error lastFailure(const char* operation, const std::string& path) {
   return failure(operation, path, errnoOf(GetLastError()));
 }
 
-// Creates a new temporary file beside `path`.
+// Creates a new temporary file beside `path`: created exclusively, and
+// without following a reparse point (a link) that has its name.
 HANDLE createTemporary(const std::string& path, std::wstring& name) {
   std::random_device random;
   for (int attempt = 0; attempt < 16; ++attempt) {
     name = wideText(temporaryName(path, "/\\", random));
-    HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return file;
   }
   SetLastError(ERROR_FILE_EXISTS);
@@ -74,8 +76,9 @@ Error closeTemporary(intptr_t handle, const std::string& path) {
   return std::nullopt;
 }
 
-Error renameTemporary(const std::string& temporary, const std::string& target, const std::string& path) {
-  if (!MoveFileExW(wideText(temporary).c_str(), wideText(target).c_str(),
+Error renameTemporary(const std::string& temporary, const std::string& path) {
+  // A link at `path` (a symbolic link to a file) is replaced itself.
+  if (!MoveFileExW(wideText(temporary).c_str(), wideText(path).c_str(),
                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     return lastFailure("rename", path);
   }
@@ -92,6 +95,9 @@ void PendingFile::drop() {
 
 Error openPendingFile(const std::string& path, PendingFile& out) {
   const std::wstring wide = wideText(path);
+  // The attributes of the entry itself: a link to a file is replaced by the
+  // rename, never written through (a directory link cannot be replaced by
+  // a file, and is refused as a directory is).
   DWORD attributes = GetFileAttributesW(wide.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES) {
     // A read-only file could not be opened for writing, and a rename would
@@ -105,7 +111,6 @@ Error openPendingFile(const std::string& path, PendingFile& out) {
   if (file == INVALID_HANDLE_VALUE) return lastFailure("open", path);
   out = PendingFile();
   out.path_ = path;
-  out.target_ = path;
   out.temporary_ = utf8Text(temporary);
   out.handle_ = intptr_t(file);
   return std::nullopt;
@@ -128,7 +133,7 @@ EntryKind entryKind(const std::string& path, Links links) {
   if (links == Links::Keep) {
     DWORD attributes = GetFileAttributesW(wideText(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return EntryKind::None;
-    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return EntryKind::Other;
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return EntryKind::Link;
     return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? EntryKind::Directory : EntryKind::File;
   }
   HANDLE file = openForQuery(path);

@@ -171,14 +171,57 @@ TEST_F(OutputFiles, StaleFileThatCannotBeRemovedIsTheRunsError) {
 
 // ---- Entries that are no workbooks ----
 
-TEST_F(OutputFiles, FifoIsSkippedAndTheRunEndsWithItsLine) {
+TEST_F(OutputFiles, FifoAndDirectoryNamedLikeAWorkbookGiveTheirLines) {
   put("item.xlsx", table("item"));
   ASSERT_EQ(mkfifo((root + "x.xlsx").c_str(), 0644), 0);
-  test::ProgramRun run = test::runProgram(DEFGEN_BIN, {root});
-  EXPECT_EQ(run.output, test::greenLine());
-  EXPECT_EQ(run.exit_status, 0);
+  test::ProgramRun fifo = test::runProgram(DEFGEN_BIN, {root});
+  EXPECT_EQ(fifo.output, test::redLine("这不是普通文件（是管道、套接字或设备等），不能作为工作簿读取，"
+                                       "请删除它或换成.xlsx工作簿，在文件 " +
+                                       root + "x.xlsx"));
+  EXPECT_EQ(fifo.exit_status, 0);
   EXPECT_TRUE(test::fileExists(root + "def/item.go"));
   EXPECT_FALSE(test::fileExists(root + "def/x.go"));
+
+  fs::remove(root + "x.xlsx");
+  put("old.xlsx/item.xlsx", table("item"));
+  test::ProgramRun directory = test::runProgram(DEFGEN_BIN, {root});
+  EXPECT_EQ(directory.output, test::redLine("这是一个名称以.xlsx结尾的目录，不是工作簿，名称中带\".\"的目录不会被进入，"
+                                            "其中的工作簿不会被转换，请重命名这个目录，在目录 " +
+                                            root + "old.xlsx"));
+}
+
+// ---- Links in the output ----
+
+// A cloned repository can hold def/item.go or def/common.go as a link to
+// any file of the user's; the run replaces the links and leaves those
+// files as they were.
+TEST_F(OutputFiles, LinksInTheOutputAreReplacedNotWrittenThrough) {
+  const std::string outside = test::makeTempDir() + "/";
+  test::writeText(outside + "victim.go", "precious");
+  test::writeText(outside + ".bashrc", "precious too");
+  put("item.xlsx", table("item"));
+  fs::create_directories(root + "def");
+  fs::create_symlink(outside + "victim.go", root + "def/item.go");
+  fs::create_symlink(outside + ".bashrc", root + "def/common.go");
+  test::ProgramRun run = test::runProgram(DEFGEN_BIN, {root});
+  EXPECT_EQ(run.output, test::greenLine());
+  EXPECT_EQ(test::readText(outside + "victim.go"), "precious");
+  EXPECT_EQ(test::readText(outside + ".bashrc"), "precious too");
+  EXPECT_EQ(test::fileContentsUnder(outside).size(), 2u);
+  for (const char* name : {"item.go", "common.go"}) {
+    EXPECT_FALSE(fs::is_symlink(root + "def/" + name)) << name;
+    EXPECT_TRUE(test::readText(root + "def/" + name).starts_with("package def")) << name;
+  }
+
+  // A mirror directory that is a link stops the run before anything is
+  // written through it.
+  put("maps/zone.xlsx", table("zone"));
+  fs::create_symlink(outside, root + "def/maps");
+  test::ProgramRun linked = test::runProgram(DEFGEN_BIN, {root});
+  EXPECT_TRUE(linked.output.find("输出目录中的子目录是链接") != std::string::npos) << linked.output;
+  EXPECT_EQ(test::fileContentsUnder(outside).size(), 2u);
+  EXPECT_EQ(test::readText(outside + "victim.go"), "precious");
+  fs::remove_all(outside);
 }
 
 // ---- Failing writes ----

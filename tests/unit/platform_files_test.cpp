@@ -52,13 +52,37 @@ TEST_F(PlatformFiles, ReplacedFileKeepsItsBitsAndNoTemporaryFileStays) {
   EXPECT_EQ(entries(), std::vector<std::string>{"a.go"});
 }
 
-TEST_F(PlatformFiles, LinkIsWrittenThroughAndStaysALink) {
-  fs::create_directories(dir + "real");
-  test::writeText(dir + "real/a.go", "old");
-  fs::create_symlink("real/a.go", dir + "a.go");
+// A link in the output (a cloned repository can hold one that points
+// anywhere) is replaced by the new file; what it points to keeps its
+// contents and its bits.
+TEST_F(PlatformFiles, LinkIsReplacedAndItsTargetKeepsItsContents) {
+  const std::string outside = test::makeTempDir() + "/";
+  test::writeText(outside + "victim", "precious");
+  chmod((outside + "victim").c_str(), 0600);
+  fs::create_symlink(outside + "victim", dir + "a.go");
+  fs::create_symlink(outside + "missing", dir + "b.go");
+  fs::create_symlink(outside, dir + "c.go");  // a link to a directory
+  for (const char* name : {"a.go", "b.go", "c.go"}) {
+    SCOPED_TRACE(name);
+    PendingFile file;
+    ASSERT_EQ(openPendingFile(dir + name, file), std::nullopt);
+    ASSERT_EQ(appendPendingFile(file, "new"), std::nullopt);
+    EXPECT_EQ(commitPendingFile(file), std::nullopt);
+    EXPECT_FALSE(fs::is_symlink(dir + name));
+    EXPECT_EQ(test::readText(dir + name), "new");
+  }
+  EXPECT_EQ(replaceFile(dir + "a.go", "again"), std::nullopt);
+  EXPECT_EQ(test::readText(outside + "victim"), "precious");
+  EXPECT_EQ(modeOf(outside + "victim"), 0600u);
+  EXPECT_EQ(listDirectory(outside), std::vector<std::string>{"victim"});
+  EXPECT_EQ(entries(), (std::vector<std::string>{"a.go", "b.go", "c.go"}));
+  fs::remove_all(outside);
+}
+
+TEST_F(PlatformFiles, FifoInThePathsPlaceIsReplacedWithoutWaiting) {
+  ASSERT_EQ(mkfifo((dir + "a.go").c_str(), 0644), 0);
   EXPECT_EQ(replaceFile(dir + "a.go", "new"), std::nullopt);
-  EXPECT_TRUE(fs::is_symlink(dir + "a.go"));
-  EXPECT_EQ(test::readText(dir + "real/a.go"), "new");
+  EXPECT_EQ(test::readText(dir + "a.go"), "new");
 }
 
 TEST_F(PlatformFiles, FailureLeavesThePathAsItWas) {
@@ -115,7 +139,7 @@ TEST_F(PlatformFiles, QueriesOfTheCleanUp) {
   ASSERT_EQ(mkfifo((dir + "fifo.go").c_str(), 0644), 0);
 
   EXPECT_EQ(entryKind(dir + "a.go", Links::Keep), EntryKind::File);
-  EXPECT_EQ(entryKind(dir + "link.go", Links::Keep), EntryKind::Other);
+  EXPECT_EQ(entryKind(dir + "link.go", Links::Keep), EntryKind::Link);
   EXPECT_EQ(entryKind(dir + "link.go", Links::Follow), EntryKind::File);
   EXPECT_EQ(entryKind(dir + "sub", Links::Keep), EntryKind::Directory);
   EXPECT_EQ(entryKind(dir + "fifo.go", Links::Follow), EntryKind::Other);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "emit/run_context.h"
 #include "tests/support/workbook_writer.h"
@@ -123,28 +124,76 @@ TEST_F(WalkTest, UnreadableDirectoryContributesNothing) {
 }
 
 // Opening anything but a regular file as a workbook can block (a FIFO waits
-// for a writer) or fail for no reason a user would see; such entries are
-// skipped like entries that cannot be queried.
+// for a writer); a directory named like a workbook is never entered. Each
+// stops the walk with a line naming it, so that nothing is left out unseen.
+// An entry that cannot be queried (a dangling link) goes to the conversion,
+// whose reader names it.
 TEST_F(WalkTest, OnlyRegularFilesAndLinksToThemAreWorkbooks) {
-  touch("item.xlsx");
-  ASSERT_EQ(mkfifo((src + "fifo.xlsx").c_str(), 0644), 0);
-  fs::create_directories(src + "folder.xlsx");
-  ASSERT_EQ(symlink("item.xlsx", (src + "link.xlsx").c_str()), 0);
-  ASSERT_EQ(symlink("missing.xlsx", (src + "dangling.xlsx").c_str()), 0);
-  ASSERT_EQ(symlink("/dev/null", (src + "device.xlsx").c_str()), 0);
-  ASSERT_EQ(symlink("fifo.xlsx", (src + "to-fifo.xlsx").c_str()), 0);
-  int sock = socket(AF_UNIX, SOCK_STREAM, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::string socket_path = src + "socket.xlsx";
-  ASSERT_LT(socket_path.size(), sizeof address.sun_path);
-  std::copy(socket_path.begin(), socket_path.end(), address.sun_path);
-  ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-
+  touch("a.xlsx");
+  ASSERT_EQ(symlink("a.xlsx", (src + "b-link.xlsx").c_str()), 0);
+  ASSERT_EQ(symlink("missing.xlsx", (src + "c-dangling.xlsx").c_str()), 0);
   Recorder rec;
   ASSERT_EQ(walk(src, dst, "*", rec.convert()), std::nullopt);
-  close(sock);
-  EXPECT_EQ(sources(rec), (std::vector<std::string>{"item.xlsx", "link.xlsx"}));
+  EXPECT_EQ(sources(rec), (std::vector<std::string>{"a.xlsx", "b-link.xlsx", "c-dangling.xlsx"}));
+
+  const std::string directory = "这是一个名称以.xlsx结尾的目录，不是工作簿，名称中带\".\"的目录不会被进入，"
+                                "其中的工作簿不会被转换，请重命名这个目录，在目录 ";
+  const std::string not_regular =
+      "这不是普通文件（是管道、套接字或设备等），不能作为工作簿读取，请删除它或换成.xlsx工作簿，在文件 ";
+  struct Case {
+    std::string name;
+    std::function<void(const std::string&)> make;
+    std::string message;
+  } cases[] = {
+      {"old.xlsx", [](const std::string& p) { fs::create_directories(p + "/inner"); }, directory},
+      {"fifo.xlsx", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }, not_regular},
+      {"device.xlsx", [](const std::string& p) { ASSERT_EQ(symlink("/dev/null", p.c_str()), 0); }, not_regular},
+      {"socket.xlsx",
+       [](const std::string& p) {
+         int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un address{};
+         address.sun_family = AF_UNIX;
+         ASSERT_LT(p.size(), sizeof address.sun_path);
+         std::copy(p.begin(), p.end(), address.sun_path);
+         ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+         close(sock);
+       },
+       not_regular},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(src);
+    touch("a.xlsx");
+    touch("z.xlsx");
+    c.make(src + c.name);
+    Recorder failing;
+    EXPECT_EQ(walk(src, dst, "*", failing.convert()), c.message + src + c.name);
+    EXPECT_EQ(sources(failing), (std::vector<std::string>{"a.xlsx"}));
+  }
+}
+
+// A mirror directory that is a link would put table files wherever it
+// points; the output directory itself may be one.
+TEST_F(WalkTest, MirrorDirectoryThatIsALinkStopsTheWalk) {
+  touch("a.xlsx");
+  touch("maps/zone.xlsx");
+  fs::create_directories(root + "/elsewhere");
+  ASSERT_EQ(symlink((root + "/elsewhere").c_str(), (dst + "maps").c_str()), 0);
+  Recorder rec;
+  EXPECT_EQ(walk(src, dst, "*", rec.convert()),
+            "输出目录中的子目录是链接（符号链接或目录联接），表文件会写到它指向的地方，请删除这个链接，"
+            "让生成器建立真正的目录，在目录 " +
+                dst + "maps");
+  EXPECT_EQ(sources(rec), (std::vector<std::string>{"a.xlsx"}));
+
+  fs::remove(dst + "maps");
+  fs::remove_all(dst);
+  fs::create_directories(root + "/out");
+  ASSERT_EQ(symlink((root + "/out").c_str(), (src + "def").c_str()), 0);
+  Recorder through_link;
+  EXPECT_EQ(walk(src, dst, "*", through_link.convert()), std::nullopt);
+  EXPECT_EQ(sources(through_link), (std::vector<std::string>{"a.xlsx", "maps/zone.xlsx"}));
+  EXPECT_TRUE(fs::is_directory(root + "/out/maps"));
 }
 
 TEST(Glob, Patterns) {

@@ -16,6 +16,28 @@ std::string_view extensionOf(std::string_view name) {
   return dot == std::string_view::npos ? std::string_view() : name.substr(dot);
 }
 
+// A directory named like a workbook is never entered (its name holds a
+// dot): the walk says so rather than leave its workbooks out unseen.
+std::string directoryNamedLikeAWorkbook(const std::string& path) {
+  return "这是一个名称以.xlsx结尾的目录，不是工作簿，名称中带\".\"的目录不会被进入，其中的工作簿不会被转换，"
+         "请重命名这个目录，在目录 " +
+         path;
+}
+
+// Opening a FIFO, a socket or a device as a workbook can wait for ever.
+std::string notARegularFile(const std::string& path) {
+  return "这不是普通文件（是管道、套接字或设备等），不能作为工作簿读取，请删除它或换成.xlsx工作簿，在文件 " + path;
+}
+
+// A mirror directory that is a link would put the table files wherever it
+// points (a cloned repository can hold one that points anywhere); only the
+// output directory itself may be a link, the user's choice of where the
+// package goes.
+std::string mirrorDirectoryIsALink(const std::string& mirror) {
+  return "输出目录中的子目录是链接（符号链接或目录联接），表文件会写到它指向的地方，请删除这个链接，让生成器建立真正的目录，在目录 " +
+         mirror;
+}
+
 std::string tableFileName(std::string name) {
   size_t at = name.find(".xlsx");
   if (at != std::string::npos) name.replace(at, 5, ".go");
@@ -38,6 +60,24 @@ struct Walker {
     return result;
   }
 
+  // Only a regular file (or a link to one) is read as a workbook. An entry
+  // that cannot be queried (a dangling link) goes to the reader, which
+  // names it.
+  bool visitWorkbook(const std::string& sf, const std::string& df) {
+    switch (platform::entryKind(sf, platform::Links::Follow)) {
+      case platform::EntryKind::File:
+      case platform::EntryKind::None:
+        steps.push_back({WalkStep::Kind::Workbook, sf, df});
+        return true;
+      case platform::EntryKind::Directory:
+        steps.push_back({WalkStep::Kind::Failure, {}, directoryNamedLikeAWorkbook(sf)});
+        return false;
+      default:
+        steps.push_back({WalkStep::Kind::Failure, {}, notARegularFile(sf)});
+        return false;
+    }
+  }
+
   bool visitEntries(const std::string& src, const std::string& dst) {
     std::vector<std::string> names;
     bool malformed = false;
@@ -52,16 +92,16 @@ struct Walker {
     for (const std::string& name : names) {
       std::string_view ext = extensionOf(name);
       if (!ext.empty() || name == "def") {
-        // Only a regular file (or a link to one) is read as a workbook:
-        // opening a FIFO or a device can wait for ever.
-        if (ext == ".xlsx" && name.rfind("~$", 0) != 0 &&
-            platform::entryKind(src + name, platform::Links::Follow) == platform::EntryKind::File) {
-          steps.push_back({WalkStep::Kind::Workbook, src + name, dst + tableFileName(name)});
-        }
+        if (ext == ".xlsx" && name.rfind("~$", 0) != 0 && !visitWorkbook(src + name, dst + tableFileName(name)))
+          return false;
         continue;
       }
       if (!platform::isDirectory(src + name)) continue;
       std::string mirror = dst + name;
+      if (platform::entryKind(mirror, platform::Links::Keep) == platform::EntryKind::Link) {
+        steps.push_back({WalkStep::Kind::Failure, {}, mirrorDirectoryIsALink(mirror)});
+        return false;
+      }
       steps.push_back({WalkStep::Kind::MirrorDirectory, {}, mirror});
       if (!visit(src + name + "/", mirror + "/")) return false;
     }
