@@ -78,6 +78,12 @@ class PendingFile {
   intptr_t replaced_ = -1;  // the file it replaces, held open
 };
 
+// The name of the file that `name` is a temporary file for, when `name` is
+// exactly as a pending file names its temporary file (".item.go.<16 hex
+// digits>.tmp" for "item.go"); empty for every other name. A run that is
+// killed leaves such files behind.
+std::string_view temporaryFileTarget(std::string_view name);
+
 Error openPendingFile(const std::string& path, PendingFile& out);
 Error appendPendingFile(PendingFile& file, std::string_view data);
 Error commitPendingFile(PendingFile& file);

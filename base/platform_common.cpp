@@ -34,12 +34,31 @@ Error failure(const char* operation, const std::string& path, int errnum) {
   return std::string(operation) + " " + path + ": " + reasonText(errnum);
 }
 
+namespace {
+
+// A temporary file's name: "." + the file's name + "." + kTagDigits
+// lower-case hex digits + kTemporaryEnd.
+constexpr size_t kTagDigits = 16;
+constexpr std::string_view kTemporaryEnd = ".tmp";
+
+}  // namespace
+
 std::string temporaryName(const std::string& path, const char* separators, std::random_device& random) {
   const size_t cut = path.find_last_of(separators);
   const size_t start = cut == std::string::npos ? 0 : cut + 1;
   char tag[32];
-  std::snprintf(tag, sizeof tag, ".%08x%08x.tmp", unsigned(random()), unsigned(random()));
-  return path.substr(0, start) + "." + path.substr(start) + tag;
+  std::snprintf(tag, sizeof tag, ".%08x%08x", unsigned(random()), unsigned(random()));
+  return path.substr(0, start) + "." + path.substr(start) + tag + std::string(kTemporaryEnd);
+}
+
+std::string_view temporaryFileTarget(std::string_view name) {
+  const size_t suffix = 1 + kTagDigits + kTemporaryEnd.size();
+  if (name.size() < 2 + suffix || name[0] != '.' || !name.ends_with(kTemporaryEnd)) return {};
+  const std::string_view tag = name.substr(name.size() - suffix, 1 + kTagDigits);
+  if (tag[0] != '.') return {};
+  for (char c : tag.substr(1))
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return {};
+  return name.substr(1, name.size() - 1 - suffix);
 }
 
 Error appendPendingFile(PendingFile& file, std::string_view data) {

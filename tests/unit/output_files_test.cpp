@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <map>
 
+#include "base/platform.h"
 #include "emit/run_context.h"
 #include "tests/support/run_program.h"
 #include "tests/support/workbook_writer.h"
@@ -133,6 +135,46 @@ TEST_F(OutputFiles, StaleTableFilesAreRemovedAfterASuccessfulRun) {
   EXPECT_TRUE(fs::is_symlink(root + "def/link.go"));
   EXPECT_EQ(test::readText(root + "outside/a.go"), a);
   EXPECT_TRUE(fs::is_directory(root + "def/old"));
+}
+
+// A run killed while it writes leaves its temporary files; the next
+// successful run removes those of its own naming and nothing else.
+TEST_F(OutputFiles, TemporaryFilesOfAKilledRunAreRemovedAfterASuccessfulRun) {
+  put("a.xlsx", table("a"));
+  put("maps/c.xlsx", table("c"));
+  ASSERT_EQ(run(), std::nullopt);
+  const std::map<std::string, std::string> clean = outputFiles();
+  // A process that dies with its pending files open, as a killed run does.
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    platform::PendingFile a, common, c;
+    bool opened = !platform::openPendingFile(root + "def/a.go", a) &&
+                  !platform::openPendingFile(root + "def/common.go", common) &&
+                  !platform::openPendingFile(root + "def/maps/c.go", c) && !platform::appendPendingFile(a, "package");
+    _exit(opened ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_EQ(status, 0);
+  test::writeText(root + "def/.gone.go.00000000ffffffff.tmp", "");  // of a workbook that is gone
+  ASSERT_EQ(outputFiles().size(), clean.size() + 4);
+  // Names only like those stay, and so does a link named like one.
+  const std::map<std::string, std::string> others = {
+      {".a.go.0123456789ABCDEF.tmp", "x"}, {".a.go.0123456789abcde.tmp", "x"}, {"a.go.0123456789abcdef.tmp", "x"},
+      {".notes.txt.0123456789abcdef.tmp", "x"}, {".a.go.0123456789abcdef.tmp.bak", "x"}};
+  for (const auto& [rel, text] : others) test::writeText(root + "def/" + rel, text);
+  const std::string outside = test::makeTempDir() + "/";
+  test::writeText(outside + "victim", "precious");
+  fs::create_symlink(outside + "victim", root + "def/.b.go.0123456789abcdef.tmp");
+
+  ASSERT_EQ(run(), std::nullopt);
+  std::map<std::string, std::string> expected = clean;
+  for (const auto& [rel, text] : others) expected[rel] = text;
+  EXPECT_EQ(outputFiles(), expected);
+  EXPECT_TRUE(fs::is_symlink(root + "def/.b.go.0123456789abcdef.tmp"));
+  EXPECT_EQ(test::readText(outside + "victim"), "precious");
+  fs::remove_all(outside);
 }
 
 TEST_F(OutputFiles, RenamedWorkbookLeavesOnlyItsNewTableFile) {

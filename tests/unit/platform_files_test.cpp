@@ -120,6 +120,23 @@ TEST_F(PlatformFiles, PendingFileIsInPlaceOnlyOnceCommitted) {
   EXPECT_EQ(openPendingFile(dir + "none/a.go", none), "open " + dir + "none/a.go: no such file or directory");
 }
 
+TEST_F(PlatformFiles, TemporaryFileNamesAreToldExactly) {
+  PendingFile file;
+  ASSERT_EQ(openPendingFile(dir + "item.go", file), std::nullopt);
+  const std::vector<std::string> names = entries();
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_EQ(temporaryFileTarget(names[0]), "item.go") << names[0];
+
+  EXPECT_EQ(temporaryFileTarget(".common.go.0123456789abcdef.tmp"), "common.go");
+  EXPECT_EQ(temporaryFileTarget("..go.0123456789abcdef.tmp"), ".go");
+  for (const char* other : {"item.go", ".item.go", "item.go.0123456789abcdef.tmp", ".item.go.0123456789ABCDEF.tmp",
+                            ".item.go.0123456789abcde.tmp", ".item.go.0123456789abcdef0.tmp",
+                            ".item.go-0123456789abcdef.tmp", ".item.go.0123456789abcdef.tmp~",
+                            ".item.go.0123456789abcdeg.tmp", "..0123456789abcdef.tmp", ".0123456789abcdef.tmp", ""}) {
+    EXPECT_EQ(temporaryFileTarget(other), "") << other;
+  }
+}
+
 TEST_F(PlatformFiles, FileOrDirectoryWithoutWritePermissionIsRefused) {
   if (geteuid() == 0) GTEST_SKIP() << "root writes every file";
   test::writeText(dir + "a.go", "old");

@@ -21,6 +21,11 @@ struct Sweep {
     return written_paths.contains(path) || written.contains(platform::fileIdentity(path));
   }
 
+  // A temporary file of a table file or common.go that a killed run left:
+  // its name is exactly one that a pending file gives them (it may hold a
+  // part of a table file, or none, so its text cannot tell).
+  static bool isLeftover(const std::string& name) { return platform::temporaryFileTarget(name).ends_with(".go"); }
+
   bool isTableFile(const std::string& path) const {
     std::string start = platform::readFileStart(path, longest_head);
     return std::any_of(heads.begin(), heads.end(), [&](const std::string& h) { return start.starts_with(h); });
@@ -38,7 +43,7 @@ struct Sweep {
           }
           break;
         case platform::EntryKind::File:
-          if (name.ends_with(".go") && !wasWritten(path) && isTableFile(path)) {
+          if ((name.ends_with(".go") && !wasWritten(path) && isTableFile(path)) || isLeftover(name)) {
             if (Error e = platform::removeFile(path)) return e;
           }
           break;
