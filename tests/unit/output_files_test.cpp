@@ -65,7 +65,8 @@ class OutputFiles : public ::testing::Test {
 TEST_F(OutputFiles, RefusedNamesStopTheRunBeforeAnythingIsWritten) {
   for (const char* rel :
        {"_item.xlsx", "skill_test.xlsx", "pay_ios.xlsx", "map_js.xlsx", "hero_windows.xlsx", "hero_linux_amd64.xlsx",
-        "common.xlsx", "a.xlsx.xlsx", "_old/item.xlsx", "testdata/item.xlsx", "maps/common.xlsx"}) {
+        "common.xlsx", "a.xlsx.xlsx", "_old/item.xlsx", "testdata/item.xlsx", "maps/common.xlsx", "aux.xlsx",
+        "CON.xlsx", "Lpt1.old.xlsx", "a:b.xlsx", "nul/item.xlsx", "maps /item.xlsx"}) {
     SCOPED_TRACE(rel);
     fs::remove_all(root);
     put(rel, table("item"));
@@ -87,13 +88,18 @@ TEST_F(OutputFiles, RefusedNameIsTheProgramsLine) {
 }
 
 TEST_F(OutputFiles, TableFilesThatDifferOnlyInCaseStopTheRun) {
-  put("Item.xlsx", table("item_a"));
-  put("item.xlsx", table("item_b"));
-  Error error = run();
-  ASSERT_TRUE(error.has_value());
-  EXPECT_TRUE(error->starts_with("表文件名只有大小写不同")) << *error;
-  EXPECT_EQ(outputFiles().size(), 1u);  // Item.go, converted first
-  EXPECT_FALSE(test::fileExists(root + "def/item.go"));
+  // Go folds names by simple Unicode case folding, not by ASCII alone.
+  for (auto [first, second] : {std::pair{"Item", "item"}, {"\u00c4rmel", "\u00e4rmel"}, {"\u0414", "\u0434"},
+                               {"\u212a", "k"}, {"\u017fa", "sa"}}) {
+    SCOPED_TRACE(second);
+    fs::remove_all(root);
+    put(std::string(first) + ".xlsx", table("item_a"));
+    put(std::string(second) + ".xlsx", table("item_b"));
+    Error error = run();
+    ASSERT_TRUE(error.has_value());
+    EXPECT_TRUE(error->starts_with("表文件名只有大小写不同")) << *error;
+    EXPECT_EQ(outputFiles().size(), 1u);  // the first in byte order, converted first
+  }
 }
 
 // ---- Table files of workbooks that are gone ----

@@ -27,8 +27,27 @@ std::string platformRule(const std::string& suffix, const std::string& platform)
 TEST(TableFileNames, AcceptsWhatGoBuildsEverywhere) {
   for (const char* below : {"item.go", "item - Copy.go", "item_2.go", "maps/zone.go", "a/b/c.go", "ios.go", "linux.go",
                             "x_unix.go", "x_iosx.go", "x_test1.go", "x_testing.go", "test.go", "x_.go", "装备.go",
-                            "x_linux_arm64_v2.go", "commons.go", "Def/item.go", "maps_ios/zone.go"}) {
+                            "x_linux_arm64_v2.go", "commons.go", "Def/item.go", "maps_ios/zone.go",
+                            // Only the part before the first dot names a device.
+                            "auxiliary.go", "con1.go", "com10.go", "lpt0.go", "x.aux.go", "nul_2.go", "maps/console/a.go",
+                            "com/a.go", "a b/c.go", "a#b%c.go", "(1).go"}) {
     EXPECT_EQ(checkTableFileName(kSf, below), std::nullopt) << below;
+  }
+}
+
+TEST(TableFileNames, WindowsRulesCoverEveryDeviceName) {
+  for (std::string device : {"CON", "PRN", "AUX", "NUL"}) {
+    EXPECT_NE(checkTableFileName(kSf, device + ".go"), std::nullopt) << device;
+    EXPECT_NE(checkTableFileName(kSf, device + "/a.go"), std::nullopt) << device;
+  }
+  for (std::string prefix : {"COM", "LPT", "com", "Lpt"}) {
+    for (char digit = '1'; digit <= '9'; ++digit) {
+      EXPECT_NE(checkTableFileName(kSf, prefix + digit + ".go"), std::nullopt) << prefix << digit;
+      EXPECT_NE(checkTableFileName(kSf, prefix + digit + ".x.go"), std::nullopt) << prefix << digit;
+    }
+  }
+  for (int c = 1; c < 32; ++c) {
+    EXPECT_NE(checkTableFileName(kSf, "a" + std::string(1, char(c)) + ".go"), std::nullopt) << c;
   }
 }
 
@@ -66,6 +85,60 @@ TEST(TableFileNames, RefusesWhatGoLeavesOut) {
       {"maps/common.go", refusal(common, "common.go")},
       {"_old/item.go", directory + "\"_old\""},
       {"maps/testdata/item.go", directory + "\"testdata\""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(checkTableFileName(kSf, c.below), c.message) << c.below;
+}
+
+TEST(TableFileNames, RefusesWhatAWindowsCheckoutCannotHold) {
+  const std::string device =
+      "配置文件名是Windows的设备名（CON、PRN、AUX、NUL、COM1至COM9、LPT1至LPT9等，不分大小写，带任何扩展名都一样），"
+      "Windows上的检出保存不了它的表文件";
+  const std::string characters =
+      "配置文件名含有Windows不允许的字符（<>:\"/\\|?*或控制字符），Windows上的检出保存不了它的表文件";
+  const std::string directory_device =
+      "配置文件所在的目录名是Windows的设备名（CON、PRN、AUX、NUL、COM1至COM9、LPT1至LPT9等，不分大小写，"
+      "带任何扩展名都一样），Windows上的检出保存不了输出目录中这个名称的目录，请重命名目录，在文件" +
+      kSf + "，目录名为：";
+  const std::string directory_characters =
+      "配置文件所在的目录名含有Windows不允许的字符（<>:\"/\\|?*或控制字符）或以空格结尾，Windows上的检出保存不了"
+      "输出目录中这个名称的目录，请重命名目录，在文件" +
+      kSf + "，目录名为：";
+  struct Case {
+    std::string below;
+    std::string message;
+  } cases[] = {
+      {"aux.go", refusal(device, "aux.go")},
+      {"CON.go", refusal(device, "CON.go")},
+      {"nul.go", refusal(device, "nul.go")},
+      {"Prn.go", refusal(device, "Prn.go")},
+      {"com1.go", refusal(device, "com1.go")},
+      {"COM9.go", refusal(device, "COM9.go")},
+      {"lPt5.go", refusal(device, "lPt5.go")},
+      {"com\u00b9.go", refusal(device, "com\u00b9.go")},
+      {"LPT\u00b3.go", refusal(device, "LPT\u00b3.go")},
+      {"conin$.go", refusal(device, "conin$.go")},
+      {"CONOUT$.go", refusal(device, "CONOUT$.go")},
+      {"aux.old.go", refusal(device, "aux.old.go")},
+      {"aux  .go", refusal(device, "aux  .go")},
+      {"maps/nul.go", refusal(device, "nul.go")},
+      {"a:b.go", refusal(characters, "a:b.go")},
+      {"a<b.go", refusal(characters, "a<b.go")},
+      {"a>b.go", refusal(characters, "a>b.go")},
+      {"a\"b.go", refusal(characters, "a\"b.go")},
+      {"a\\b.go", refusal(characters, "a\\b.go")},
+      {"a|b.go", refusal(characters, "a|b.go")},
+      {"what?.go", refusal(characters, "what?.go")},
+      {"a*.go", refusal(characters, "a*.go")},
+      {"a\tb.go", refusal(characters, "a\tb.go")},
+      {"a\nb.go", refusal(characters, "a\nb.go")},
+      {std::string("a\0b.go", 6), refusal(characters, std::string("a\0b.go", 6))},
+      {"a\x1f.go", refusal(characters, "a\x1f.go")},
+      {"aux/item.go", directory_device + "\"aux\""},
+      {"maps/Com3/item.go", directory_device + "\"Com3\""},
+      {"con /item.go", directory_device + "\"con \""},
+      {"a:b/item.go", directory_characters + "\"a:b\""},
+      {"maps /item.go", directory_characters + "\"maps \""},
+      {"x/what?/item.go", directory_characters + "\"what?\""},
   };
   for (const Case& c : cases) EXPECT_EQ(checkTableFileName(kSf, c.below), c.message) << c.below;
 }
@@ -108,6 +181,25 @@ TEST(TableFileNames, RefusesEveryPlatformGoKnows) {
     EXPECT_NE(checkTableFileName(kSf, "x_" + o + "_" + arch[0] + ".go"), std::nullopt) << o;
   }
   for (const std::string& a : arch) EXPECT_NE(checkTableFileName(kSf, "x_" + a + ".go"), std::nullopt) << a;
+}
+
+TEST(TableFileNames, RefusesNamesThatGoFoldsAlike) {
+  const std::map<std::string, std::string> written = {{"in/def/\u00c4rmel.go", "in/\u00c4rmel.xlsx"},
+                                                      {"in/def/\u0414.go", "in/\u0414.xlsx"},
+                                                      {"in/def/\u212a.go", "in/\u212a.xlsx"},
+                                                      {"in/def/\u017fa.go", "in/\u017fa.xlsx"},
+                                                      {"in/def/\u01c5.go", "in/\u01c5.xlsx"},
+                                                      {"in/def/\u1e9e.go", "in/\u1e9e.xlsx"},
+                                                      {"in/def/\u0130.go", "in/\u0130.xlsx"}};
+  for (const char* name : {"\u00e4rmel", "\u0434", "k", "K", "sa", "SA", "\u01c4", "\u01c6", "\u00df"}) {
+    const std::string df = std::string("in/def/") + name + ".go", sf = std::string("in/") + name + ".xlsx";
+    EXPECT_NE(checkTableFileCase(sf, df, written), std::nullopt) << name;
+  }
+  // Go folds by simple folding only: İ is no I, ß no "ss", a digit no superscript.
+  for (const char* name : {"i", "I", "ss", "\u0131", "\u00b9", "armel"}) {
+    const std::string df = std::string("in/def/") + name + ".go", sf = std::string("in/") + name + ".xlsx";
+    EXPECT_EQ(checkTableFileCase(sf, df, written), std::nullopt) << name;
+  }
 }
 
 TEST(TableFileNames, RefusesNamesThatDifferOnlyInCase) {

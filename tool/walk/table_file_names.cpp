@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/ascii_text.h"
+#include "base/go_case_fold.h"
 #include "base/path_text.h"
 
 namespace defgen::walk {
@@ -26,6 +27,34 @@ bool knownArch(std::string_view s) { return std::find(kKnownArch.begin(), kKnown
 
 std::string refusal(const std::string& rule, const std::string& sf, std::string_view shown) {
   return rule + "，请重命名配置文件，在文件" + sf + "，表文件为：\"" + std::string(shown) + "\"";
+}
+
+std::string directoryRefusal(const std::string& rule, const std::string& sf, std::string_view dir) {
+  return rule + "，请重命名目录，在文件" + sf + "，目录名为：\"" + std::string(dir) + "\"";
+}
+
+// The names that Windows takes for a device whatever follows them after a
+// dot: CON, PRN, AUX, NUL, COM1 to COM9 and LPT1 to LPT9 (also with the
+// superscripts ¹ ² ³), CONIN$ and CONOUT$, in any case, blanks before the
+// dot ignored. A checkout cannot create a file of such a name.
+bool isWindowsDeviceName(std::string_view name) {
+  std::string_view base = name.substr(0, name.find('.'));
+  while (base.ends_with(' ')) base.remove_suffix(1);
+  for (std::string_view device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"})
+    if (equalsIgnoringAsciiCase(base, device)) return true;
+  if (base.size() < 4) return false;
+  const std::string_view prefix = base.substr(0, 3), number = base.substr(3);
+  if (!equalsIgnoringAsciiCase(prefix, "COM") && !equalsIgnoringAsciiCase(prefix, "LPT")) return false;
+  if (number.size() == 1) return number[0] >= '1' && number[0] <= '9';
+  return number == "\u00b9" || number == "\u00b2" || number == "\u00b3";
+}
+
+// A character that Windows refuses in a file name: <>:"/\|?* and the
+// control characters 0 to 31.
+bool hasWindowsForbiddenCharacter(std::string_view name) {
+  return std::any_of(name.begin(), name.end(), [](char c) {
+    return (c >= 0 && c < 32) || std::string_view("<>:\"/\\|?*").find(c) != std::string_view::npos;
+  });
 }
 
 // The platform that a file name restricts the build to, as go/build reads
@@ -69,9 +98,30 @@ Error checkTableFileName(const std::string& sf, std::string_view below) {
   for (size_t start = 0, cut; (cut = below.find('/', start)) != std::string_view::npos; start = cut + 1) {
     std::string_view dir = below.substr(start, cut - start);
     if (dir.starts_with("_") || dir == "testdata") {
-      return "配置文件所在的目录名以\"_\"开头或为testdata，Go会忽略输出目录中同名目录里的表文件，请重命名目录，在文件" +
-             sf + "，目录名为：\"" + std::string(dir) + "\"";
+      return directoryRefusal(
+          "配置文件所在的目录名以\"_\"开头或为testdata，Go会忽略输出目录中同名目录里的表文件", sf, dir);
     }
+    if (isWindowsDeviceName(dir)) {
+      return directoryRefusal("配置文件所在的目录名是Windows的设备名（CON、PRN、AUX、NUL、COM1至COM9、LPT1至LPT9等，"
+                              "不分大小写，带任何扩展名都一样），Windows上的检出保存不了输出目录中这个名称的目录",
+                              sf, dir);
+    }
+    if (hasWindowsForbiddenCharacter(dir) || dir.ends_with(' ')) {
+      return directoryRefusal("配置文件所在的目录名含有Windows不允许的字符（<>:\"/\\|?*或控制字符）或以空格结尾，"
+                              "Windows上的检出保存不了输出目录中这个名称的目录",
+                              sf, dir);
+    }
+  }
+  // The walk joins the names with "/": a "\\" belongs to the name.
+  const std::string_view entry = below.substr(below.rfind('/') + 1);
+  if (isWindowsDeviceName(entry)) {
+    return refusal("配置文件名是Windows的设备名（CON、PRN、AUX、NUL、COM1至COM9、LPT1至LPT9等，不分大小写，"
+                   "带任何扩展名都一样），Windows上的检出保存不了它的表文件",
+                   sf, entry);
+  }
+  if (hasWindowsForbiddenCharacter(entry)) {
+    return refusal("配置文件名含有Windows不允许的字符（<>:\"/\\|?*或控制字符），Windows上的检出保存不了它的表文件", sf,
+                   entry);
   }
   const std::string_view name = lastPathElement(below);
   if (name.starts_with("_") || name.starts_with(".")) {
@@ -101,7 +151,7 @@ Error checkTableFileCase(const std::string& sf, const std::string& df,
   for (const auto& [other_df, other_sf] : written) {
     std::string_view other = lastPathElement(other_df);
     // Equal names are the registry's concern: their workbooks share a key.
-    if (other == name || !equalsIgnoringAsciiCase(other, name)) continue;
+    if (other == name || goFoldedName(other) != goFoldedName(name)) continue;
     return "表文件名只有大小写不同，Go不能编译这样的包，请重命名其中一个配置文件，在文件" + other_sf + "与文件" + sf +
            "，表文件为：\"" + std::string(other) + "\"与\"" + std::string(name) + "\"";
   }
