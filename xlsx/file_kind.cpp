@@ -151,6 +151,12 @@ bool isOpenDocumentSpreadsheet(std::string_view bytes) {
 
 }  // namespace
 
+bool surelyNoZipArchive(std::string_view start, std::string_view end) {
+  constexpr std::string_view kEndOfDirectory("PK\x05\x06", 4);
+  return !start.starts_with(kCompoundSignature) && start.find(kEndOfDirectory) == std::string_view::npos &&
+         end.find(kEndOfDirectory) == std::string_view::npos;
+}
+
 Error refuseOtherFileKinds(std::string_view bytes) {
   if (bytes.starts_with(kCompoundSignature)) return std::string(compoundKind(bytes));
   if (startsWithMimetypeEntry(bytes) && isOpenDocumentSpreadsheet(bytes)) return std::string(kOpenDocument);

@@ -28,7 +28,20 @@ constexpr uint64_t kFileCap = uint64_t(1) << 30;  // 1 GiB
 // about what inflates in the time they take.
 constexpr uint64_t kFirstSheetHeadStart = uint64_t(32) << 20;
 
+// A larger file is first looked at from its two ends.
+constexpr uint64_t kReadWholeUpTo = uint64_t(1) << 20;
+
 constexpr const char* kOutOfMemory = "out of memory while reading the workbook:";
+
+// `size` bytes of `file` from `offset` on, fewer at its end.
+std::string readAt(std::FILE* file, uint64_t offset, size_t size) {
+  std::string bytes(size, '\0');
+  size_t got = 0;
+  // The file is at most kFileCap long, an offset that a long holds.
+  if (std::fseek(file, long(offset), SEEK_SET) == 0) got = std::fread(bytes.data(), 1, size, file);
+  bytes.resize(got);
+  return bytes;
+}
 
 Error readFile(const std::string& path, std::string& out) {
   std::FILE* file = platform::openFile(path, "rb");
@@ -37,6 +50,22 @@ Error readFile(const std::string& path, std::string& out) {
   if (size && *size > kFileCap) {
     std::fclose(file);
     return "workbook file larger than 1 GiB";
+  }
+  // A large file without a zip directory at its end (a video, a disk image
+  // named .xlsx) is refused from its ends alone: they are all that the
+  // reader reads of it before it refuses it, with the same message.
+  if (size && *size > kReadWholeUpTo) {
+    std::string start = readAt(file, 0, kKindStartBytes);
+    std::string end = readAt(file, *size - kZipEndBytes, kZipEndBytes);
+    if (surelyNoZipArchive(start, end)) {
+      std::fclose(file);
+      out = start + end;
+      return std::nullopt;
+    }
+    if (std::fseek(file, 0, SEEK_SET) != 0) {
+      std::fclose(file);
+      return "cannot read workbook: " + platform::reasonText(errno);
+    }
   }
   if (size) out.reserve(size_t(*size));
   char chunk[1 << 16];

@@ -7,6 +7,7 @@
 #include "emit/run_context.h"
 #include "tests/support/mistaken_files.h"
 #include "tests/support/raw_xlsx.h"
+#include "tests/support/run_program.h"
 #include "tests/support/workbook_writer.h"
 #include "tool/main/driver.h"
 #include "xlsx/workbook.h"
@@ -90,6 +91,56 @@ TEST(XlsxFileKind, OtherFilesReadAsBefore) {
                                               {"content.xml", "<x/>"}};
   EXPECT_EQ(openError(test::zipArchive(text_document)).find("OpenDocument"), std::string::npos);
   EXPECT_EQ(openError("\xD0\xCF\x11"), "not a zip archive");
+}
+
+// A large file is looked at from its ends first; what it gives must be what
+// reading it whole gives.
+TEST(XlsxFileKind, LargeFilesGiveTheMessageOfTheWholeFile) {
+  const std::string dir = test::makeTempDir() + "/";
+  const size_t size = 3 << 20;
+  const std::string zeros(size, '\0');
+  const std::string end_record("PK\x05\x06", 4);
+  std::string zip_in_the_middle = "PK\x03\x04" + zeros;
+  zip_in_the_middle.replace(size / 2, 4, end_record);
+  std::string end_near_the_end = zeros;
+  end_near_the_end.replace(size - 1000, 4, end_record);
+  std::string end_at_the_start = zeros;
+  end_at_the_start.replace(10, 4, end_record);
+  test::RawWorkbook wb;
+  wb.sheets.push_back({"s", test::worksheetXml("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>")});
+  std::string workbook_then_zeros = test::zipArchive(test::workbookParts(wb)) + zeros;
+  struct Case {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"zeros", zeros},
+      {"a local header at the start only", "PK\x03\x04" + zeros},
+      {"an end record in the middle", zip_in_the_middle},
+      {"an end record near the end", end_near_the_end},
+      {"an end record at the start", end_at_the_start},
+      {"a compound file", test::compoundFile({"Workbook"}) + zeros},
+      {"a workbook with more behind it", workbook_then_zeros},
+  };
+  for (const Case& c : cases) {
+    test::writeText(dir + "big.xlsx", c.bytes);
+    xlsx::Workbook book;
+    const Error from_file = xlsx::openWorkbook(dir + "big.xlsx", book);
+    EXPECT_EQ(from_file.value_or("(opened)"), openError(c.bytes)) << c.what;
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// A 1000 MiB file that is no zip archive is refused without reading it
+// whole: under a 512 MiB address space the run ends with its message, not
+// with running out of memory.
+TEST(XlsxFileKind, LargeFileWithoutAZipDirectoryIsNotReadWhole) {
+  const std::string dir = test::makeTempDir() + "/";
+  test::writeText(dir + "big.xlsx", "");
+  std::filesystem::resize_file(dir + "big.xlsx", uint64_t(1000) << 20);  // sparse: takes no disk
+  const test::ProgramRun run = test::runProgram(
+      "/bin/bash", {"-c", "ulimit -v 524288; exec taskset -c 0 \"$0\" \"$1\"", DEFGEN_BIN, dir});
+  EXPECT_EQ(run.output, test::redLine("not a zip archive " + dir + "big.xlsx"));
+  std::filesystem::remove_all(dir);
 }
 
 // Through the whole run: the message names the workbook, and no table file
