@@ -11,8 +11,12 @@
 
 namespace defgen::test {
 
-ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,
-                      const std::string& working_dir) {
+namespace {
+
+enum class Ending { TerminateAtFinalLine, WaitForExit };
+
+ProgramRun runUntil(const std::string& program, const std::vector<std::string>& args, const std::string& working_dir,
+                    Ending ending) {
   ProgramRun run;
   int pipe_fd[2];
   if (pipe(pipe_fd) != 0) return run;
@@ -33,14 +37,19 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
   close(pipe_fd[1]);
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
   char chunk[4096];
-  while (run.output.find("\x1b[0m\n") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+  const auto waiting = [&] {
+    return ending == Ending::WaitForExit || run.output.find("\x1b[0m\n") == std::string::npos;
+  };
+  while (waiting() && std::chrono::steady_clock::now() < deadline) {
     pollfd p{pipe_fd[0], POLLIN, 0};
     if (poll(&p, 1, 100) <= 0) continue;
     ssize_t n = read(pipe_fd[0], chunk, sizeof chunk);
     if (n <= 0) break;
     run.output.append(chunk, size_t(n));
   }
-  kill(pid, SIGTERM);
+  // A program that has exited stays a zombie until waited for: the signal
+  // reaches no one then.
+  kill(pid, ending == Ending::WaitForExit ? SIGKILL : SIGTERM);
   int status = 0;
   waitpid(pid, &status, 0);
   while (true) {
@@ -52,6 +61,18 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
   if (WIFEXITED(status)) run.exit_status = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) run.ended_by_signal = true;
   return run;
+}
+
+}  // namespace
+
+ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,
+                      const std::string& working_dir) {
+  return runUntil(program, args, working_dir, Ending::TerminateAtFinalLine);
+}
+
+ProgramRun runProgramToExit(const std::string& program, const std::vector<std::string>& args,
+                            const std::string& working_dir) {
+  return runUntil(program, args, working_dir, Ending::WaitForExit);
 }
 
 std::string greenLine() { return "\x1b[32mSuccessful completed !\x1b[0m\n"; }

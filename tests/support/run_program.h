@@ -17,6 +17,12 @@ struct ProgramRun {
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,
                       const std::string& working_dir = {});
 
+// Runs `program` with `args` until it exits by itself (a run with --check or
+// --no-wait, --help, --version); ends it with SIGKILL after a time limit,
+// which shows as ended_by_signal.
+ProgramRun runProgramToExit(const std::string& program, const std::vector<std::string>& args,
+                            const std::string& working_dir = {});
+
 // The final line of a successful run and of a failed one.
 std::string greenLine();
 std::string redLine(const std::string& message);

@@ -36,6 +36,10 @@ const char* const kReaderSection = "## English messages of the generator";
 // The directories of the programs' own code.
 const char* const kSourceDirs[] = {"base", "xlsx", "schema", "emit", "tool"};
 
+// The usage that --help prints, which the README shows whole (checked by
+// docs_usage_test.cpp): no message.
+const char* const kUsageSource = "tool/main/usage.cpp";
+
 // Chinese texts of the sources that are no message.
 const std::set<std::string> kNotMessages = {
     "注释页",  // the name that marks a notes sheet
@@ -100,6 +104,7 @@ SourceMessages readSources() {
   SourceMessages out;
   for (const fs::path& file : sourceFiles()) {
     const std::string relative = fs::relative(file, kRoot).generic_string();
+    if (relative == kUsageSource) continue;
     const std::vector<SourceToken> tokens = lexCpp(readText(file.string()));
     // The C++ messages, with the generated text set apart.
     std::vector<SourceToken> cpp = tokens;

@@ -6,6 +6,8 @@
 
 #include "tests/support/run_program.h"
 #include "tests/support/workbook_writer.h"
+#include "tool/main/command_line.h"
+#include "tool/main/usage.h"
 
 namespace defgen::test {
 namespace {
@@ -87,6 +89,84 @@ TEST_P(ProgramTest, TruncatedWorkbookGivesRedLine) {
   ProgramRun run = runProgram(GetParam(), {root});
   EXPECT_TRUE(run.output.starts_with("\x1b[31m")) << run.output;
   EXPECT_TRUE(run.output.ends_with(" " + root + "/cut.xlsx\x1b[0m\n")) << run.output;
+}
+
+BuildSettings settingsOf(const std::string& program) {
+  return program == DEFGEN_RES_BIN ? defgenResSettings() : defgenSettings();
+}
+
+// Each case runs in a working directory that holds the directories "cfg",
+// "my cfg" and "--help", all without workbooks.
+TEST_P(ProgramTest, ArgumentCases) {
+  const std::string usage = usageText(settingsOf(GetParam()));
+  const std::string mkdir_failure = "def: no such file or directory";
+  struct Case {
+    std::vector<std::string> args;
+    std::string output;
+    int status;
+    bool waits;             // ends only on SIGTERM
+    std::string common_go;  // the common file written, or "" for none
+  } cases[] = {
+      {{"--help"}, "", 0, false, ""},  // the usage, compared below
+      {{"--version"}, versionText(settingsOf(GetParam())), 0, false, ""},
+      {{"--no-wait", "cfg"}, greenLine(), 0, false, "cfg/def/common.go"},
+      {{"--no-wait"}, greenLine(), 0, false, "def/common.go"},
+      {{"--no-wait", "absent"}, redLine("mkdir absent/" + mkdir_failure), 1, false, ""},
+      {{"--no-wait", "my cfg", "second"}, greenLine(), 0, false, "my cfg/def/common.go"},
+      {{"--no-wait", "--bogus", "cfg"}, redLine(unknownOptionMessage("--bogus")), 2, false, ""},
+      {{"--bogus", "--no-wait", "cfg"}, redLine(unknownOptionMessage("--bogus")), 2, false, ""},
+      // Without an option that exits, an unknown one is the directory.
+      {{"--bogus", "cfg"}, redLine("mkdir --bogus/" + mkdir_failure), 0, true, ""},
+      // Blanks: an option is a whole argument; the directory loses them.
+      {{" --no-wait", "cfg"}, redLine("mkdir --no-wait/" + mkdir_failure), 0, true, ""},
+      // A directory named like an option is the directory.
+      {{"--help"}, greenLine(), 0, true, "--help/def/common.go"},
+      {{"--no-wait", "--help"}, greenLine(), 0, false, "--help/def/common.go"},
+      {{"cfg", "--no-wait"}, greenLine(), 0, true, "cfg/def/common.go"},
+  };
+  for (size_t k = 0; k < std::size(cases); ++k) {
+    Case& c = cases[k];
+    std::string shown;
+    for (const std::string& a : c.args) shown += "[" + a + "]";
+    const std::string dir = root + "/" + std::to_string(k);
+    fs::create_directories(dir + "/cfg");
+    fs::create_directories(dir + "/my cfg");
+    // The first case runs where no directory "--help" exists.
+    if (k != 0) fs::create_directories(dir + "/--help");
+    if (k == 0) c.output = usage;
+    const ProgramRun run = c.waits ? runProgram(GetParam(), c.args, dir) : runProgramToExit(GetParam(), c.args, dir);
+    EXPECT_EQ(run.output, c.output) << shown;
+    EXPECT_EQ(run.exit_status, c.status) << shown;
+    EXPECT_FALSE(run.ended_by_signal) << shown;
+    if (!c.common_go.empty()) EXPECT_TRUE(fileExists(dir + "/" + c.common_go)) << shown;
+    EXPECT_EQ(fileExists(dir + "/def"), c.common_go == "def/common.go") << shown;
+    EXPECT_EQ(fileExists(dir + "/cfg/def"), c.common_go == "cfg/def/common.go") << shown;
+  }
+}
+
+// --no-wait is the run without options, the files and the line alike, with
+// an exit status: the example tables, then with a value that does not
+// convert in a later workbook (the first one's table file stays written).
+TEST_P(ProgramTest, NoWaitWritesWhatTheRunWritesAndTellsTheOutcome) {
+  for (const bool broken : {false, true}) {
+    for (const char* tree : {"plain", "no-wait"}) {
+      fs::copy(DEFGEN_EXAMPLES_DIR, root + "/" + tree, fs::copy_options::recursive);
+      if (broken) {
+        writeWorkbook(root + "/" + tree + "/zz.xlsx", {{"zz", {{"id"}, {"id"}, {"int"}, {""}, {"x"}}}});
+      }
+    }
+    const ProgramRun plain = runProgram(GetParam(), {"plain"}, root);
+    const ProgramRun no_wait = runProgramToExit(GetParam(), {"--no-wait", "no-wait"}, root);
+    EXPECT_EQ(plain.exit_status, 0);
+    EXPECT_EQ(no_wait.exit_status, broken ? 1 : 0);
+    EXPECT_FALSE(no_wait.ended_by_signal);
+    EXPECT_EQ(no_wait.output, broken ? redLine("int、const类型字段的值必须为一个整数，在文件no-wait/zz.xlsx的第5行第1列，值为：\"x\"")
+                                     : greenLine());
+    EXPECT_EQ(fileContentsUnder(root + "/no-wait"), fileContentsUnder(root + "/plain")) << "broken: " << broken;
+    EXPECT_EQ(fileExists(root + "/no-wait/def/item.go"), true);
+    fs::remove_all(root + "/plain");
+    fs::remove_all(root + "/no-wait");
+  }
 }
 
 TEST_P(ProgramTest, TerminationRightAfterTheFinalLineEndsWithStatusZero) {

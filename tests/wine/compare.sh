@@ -185,6 +185,51 @@ else
   echo "console check skipped: script (util-linux) is not installed"
 fi
 
+# Runs a program that exits by itself (an option), with its output in $1
+# and its exit status in $1.status.
+run_to_exit() {
+  local out=$1
+  shift
+  timeout 300 "$@" >"$out" 2>"$out.err"
+  echo $? >"$out.status"
+}
+
+# compare_exit NAME LINUX_PROGRAM EXE ARGUMENT...: as compare, for a run
+# that exits by itself; the exit statuses must be the same too.
+compare_exit() {
+  local name=$1 linux_prog=$2 exe=$3
+  shift 3
+  (cd "$work/linux" && run_to_exit "$work/linux.out" "$linux_prog" "$@")
+  (cd "$work/windows" && run_to_exit "$work/windows.out" "$wine" "$windows/programs/$exe" "$@")
+  if ! cmp -s "$work/linux.out" "$work/windows.out"; then
+    fail "$name: outputs differ"
+    echo "  linux:   $(cat -v "$work/linux.out" | head -c 600)"
+    echo "  windows: $(cat -v "$work/windows.out" | head -c 600) $(head -c 300 "$work/windows.out.err")"
+  elif ! cmp -s "$work/linux.out.status" "$work/windows.out.status"; then
+    fail "$name: exit status $(cat "$work/linux.out.status") on Linux, $(cat "$work/windows.out.status") under wine"
+  elif ! diff -r "$work/linux" "$work/windows" >"$work/tree.diff"; then
+    fail "$name: def trees differ"
+    head -20 "$work/tree.diff"
+  else
+    echo "same: $name: status $(cat "$work/linux.out.status"), $(sed -e 's/\x1b\[[0-9]*m//g' "$work/linux.out" | tail -n 1)"
+  fi
+}
+
+# The options: the same lines and exit statuses on both systems.
+for entry in "${programs[@]}"; do
+  IFS='|' read -r prog linux_prog exe <<<"$entry"
+  fresh true
+  compare_exit "$prog --help" "$linux_prog" "$exe" --help
+  compare_exit "$prog --version" "$linux_prog" "$exe" --version
+  compare_exit "$prog an unknown option" "$linux_prog" "$exe" --no-wait --bogus 缺少
+  fresh cp -r "$examples" "配置 表"
+  compare_exit "$prog --no-wait" "$linux_prog" "$exe" --no-wait "配置 表"
+  fresh sh -c 'cp -r "$0" "配置 表" && mkdir "配置 表/子 目录" && echo junk >"配置 表/子 目录/坏.xlsx"' "$examples"
+  compare_exit "$prog --no-wait on a bad workbook" "$linux_prog" "$exe" --no-wait "配置 表"
+  fresh true
+  compare_exit "$prog --no-wait on a missing directory" "$linux_prog" "$exe" --no-wait "缺少 目录"
+done
+
 if [ "$failures" -gt 0 ]; then
   echo "wine comparison: $failures failed"
   exit 1

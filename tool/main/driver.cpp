@@ -6,19 +6,15 @@
 #include "emit/table/convert.h"
 #include "emit/table/declarations.h"
 #include "emit/table/run_checks.h"
+#include "tool/main/command_line.h"
 #include "tool/main/conversion_pipeline.h"
+#include "tool/main/usage.h"
 #include "tool/walk/stale_table_files.h"
 #include "tool/walk/walk.h"
 
 namespace defgen {
 
 namespace {
-
-std::string withSeparator(std::string dir) {
-  if (dir.empty()) return "./";
-  if (dir.back() != '/' && dir.back() != '\\') dir.push_back('/');
-  return dir;
-}
 
 // The exact starts of a table file: with and without the json import.
 std::vector<std::string> tableFileHeads(const BuildSettings& settings) {
@@ -29,20 +25,6 @@ std::vector<std::string> tableFileHeads(const BuildSettings& settings) {
 }
 
 }  // namespace
-
-std::string inputDirectory(const char* argument) {
-  if (argument == nullptr) return "./";
-  const std::string given = argument;
-  std::string squeezed;
-  for (char c : given)
-    if (c != ' ') squeezed.push_back(c);
-  std::string dir = withSeparator(squeezed);
-  // A folder dropped on the program arrives with its blanks: when only the
-  // path as given is a directory, that is the one meant.
-  if (squeezed != given && platform::isDirectory(given) && !platform::isDirectory(dir))
-    return withSeparator(given);
-  return dir;
-}
 
 Error runGeneration(RunContext& run, const std::string& dir) {
   if (Error e = platform::makeDirectory(dir + "def")) return e;
@@ -69,24 +51,40 @@ std::string finalLine(const Error& outcome) {
 }
 
 int runProgram(int argc, char** argv, const BuildSettings& settings) {
+  const CommandLine line = readCommandLine(platform::commandLine(argc, argv));
   // Held before anything is printed, so that a termination signal sent as
-  // soon as the final line shows is never lost.
-  platform::holdTermination();
+  // soon as the final line shows is never lost. A run that exits by itself
+  // keeps the signal's default effect, so that a build can stop it.
+  if (!line.exits_by_itself && line.mode == CommandLine::Mode::Run) platform::holdTermination();
   platform::prepareConsole();
+  switch (line.mode) {
+    case CommandLine::Mode::Help:
+      platform::writeOutput(usageText(settings));
+      return 0;
+    case CommandLine::Mode::Version:
+      platform::writeOutput(versionText(settings));
+      return 0;
+    case CommandLine::Mode::Refused:
+      platform::writeOutput(finalLine(unknownOptionMessage(line.refused)));
+      return kRefusedStatus;
+    case CommandLine::Mode::Run:
+    case CommandLine::Mode::Check:
+      break;
+  }
   platform::returnLargeBlocks();
 
-  const std::vector<std::string> args = platform::commandLine(argc, argv);
   RunContext run(settings);
   // This thread works on the workers' tasks while it waits for them, so one
   // worker fewer than CPUs keeps every CPU busy; one CPU has none.
   Workers workers(platform::usableCpus() - 1);
   run.workers = &workers;
-  const std::string dir = inputDirectory(args.size() > 1 ? args[1].c_str() : nullptr);
+  const std::string dir = inputDirectory(line.directory ? line.directory->c_str() : nullptr);
   // Each workbook's steps report running out of memory as that workbook's
   // error; the rest of the run (the checks across tables, common.go) here.
   const Error outcome = unlessOutOfMemory([&] { return runGeneration(run, dir); },
                                           [&dir] { return "out of memory while finishing the run in " + dir; });
   platform::writeOutput(finalLine(outcome));
+  if (line.exits_by_itself) return outcome ? 1 : 0;
 
   platform::waitForTermination();
   return 0;

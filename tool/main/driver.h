@@ -5,15 +5,9 @@
 
 #include "base/error.h"
 #include "emit/run_context.h"
+#include "tool/main/command_line.h"
 
 namespace defgen {
-
-// The input directory for the first command-line argument (nullptr when
-// there is none): blanks removed everywhere, a separator appended. An
-// argument with blanks that names an existing directory, while the one
-// without blanks does not, is taken as given (a folder dropped on the
-// program).
-std::string inputDirectory(const char* argument);
 
 // One whole run over `dir`; the result is the run's first error.
 Error runGeneration(RunContext& run, const std::string& dir);
