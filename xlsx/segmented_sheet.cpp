@@ -311,12 +311,14 @@ struct Joined {
     if (parser.noRowPlaced()) at.last_row = end.last_row;
     end = std::move(at);
     if (cell_note.empty()) cell_note = parser.cellNote();
+    cells.add(parser.cellExtent());
     merges.insert(merges.end(), parser.merges().begin(), parser.merges().end());
   }
 
   Assembly& assembly;
   RowBoundary end;
   std::string cell_note;
+  CellExtent cells;
   std::vector<CellRange> merges;
 };
 
@@ -329,7 +331,7 @@ void take(std::unique_ptr<Segment> segment, Joined& joined, SegmentCutter& cutte
 Error finishJoined(const std::string& name, const SheetContext& context, Sheet& out, Joined& joined) {
   joined.assembly.finish();
   notePartRead(context, joined.cell_note);
-  return finishSheet(name, context, out, joined.end, joined.merges);
+  return finishSheet(name, context, out, joined.end, joined.cells, joined.merges);
 }
 
 // Reads the rest of the part with one parser: `held` and then `rest`, from

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/utf8_text.h"
 #include "xlsx/cell_ref.h"
 #include "xlsx/number_format.h"
 #include "xlsx/shared_strings.h"
@@ -89,11 +90,16 @@ void SheetParser::closeRow() {
 Error SheetParser::openCell(XmlScanner& xml) {
   std::string_view r = xml.attribute("r");
   int64_t column = row_.last_column + 1;
+  uint32_t row_number = uint32_t(last_row_ + 1);
   if (!r.empty()) {
     std::optional<CellRef> ref = parseCellRef(r);
     if (!ref) return fail("bad cell reference \"" + std::string(r) + "\"");
     column = std::max<int64_t>(column, int64_t(ref->column) - 1);
+    row_number = ref->row;
+  } else {
+    cell_extent_.unreferenced = true;
   }
+  cell_extent_.last_row = std::max(cell_extent_.last_row, row_number);
   if (column >= int64_t(kMaxColumns)) return fail("cell beyond column XFD");
   row_.last_column = column;
   cell_.column = uint32_t(column);
@@ -283,10 +289,29 @@ bool SheetParser::endedAtRowBoundary() const {
   return !cut_ && placed_ && in_data_ && !in_row_ && !in_cell_ && !in_merges_ && end_open_.size() == 2;
 }
 
+namespace {
+
+// The Go workbook reader finds where such a sheet ends from every cell's
+// reference and fails inside (on every reload) on a cell without one.
+void noteUnreferencedCells(const std::string& name, ReloadCheck& check, const Sheet& sheet) {
+  check.note(name + ": sheet \"" + escapeInvalidUtf8(sheet.name()) +
+             "\" has cells without a reference (no r attribute) and records no dimension range, which the "
+             "loaders' Go workbook reader cannot read; open the workbook in Excel and save it again");
+}
+
+}  // namespace
+
 Error finishSheet(const std::string& name, const SheetContext& context, Sheet& sheet, const RowBoundary& end,
-                  const std::vector<CellRange>& merges) {
-  if (end.last_row >= 0) {
-    sheet.row_count_ = end.recorded_last_row != 0 ? end.recorded_last_row : uint32_t(end.last_row + 1);
+                  const CellExtent& cells, const std::vector<CellRange>& merges) {
+  if (end.last_row >= 0 && end.recorded_last_row != 0) {
+    sheet.row_count_ = end.recorded_last_row;
+  } else if (end.last_row >= 0) {
+    // As the loaders' reader reads it: up to the furthest row a cell names
+    // (one row when no cell is stored), so that rows carrying only a
+    // height or a style after the last cell are no rows of the sheet.
+    sheet.row_count_ = std::max<uint32_t>(cells.last_row, 1);
+    sheet.dropRowsFrom(sheet.row_count_);
+    if (cells.unreferenced && context.check != nullptr) noteUnreferencedCells(name, *context.check, sheet);
   }
   return applyMerges(name, context, sheet, merges);
 }
@@ -303,7 +328,7 @@ Error parseSheet(const std::string& name, ByteSource& source, const SheetContext
   SheetParser parser(name, context, out);
   if (Error e = parser.read(source, window, false)) return e;
   notePartRead(context, parser.cellNote());
-  return finishSheet(name, context, out, parser.position(), parser.merges());
+  return finishSheet(name, context, out, parser.position(), parser.cellExtent(), parser.merges());
 }
 
 }  // namespace defgen::xlsx

@@ -6,6 +6,7 @@
 // really starts in another state (the cut lay in a comment, a CDATA section
 // or a tag; sheetData ended and began again), its end shows it, and so
 // does a first row that the rows before it would have placed elsewhere.
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -26,6 +27,18 @@ struct RowBoundary {
   uint32_t recorded_last_row = 0;  // 0 when the part records no range
   int64_t last_row = -1;           // 0-based index of the previous row
   bool operator==(const RowBoundary&) const = default;
+};
+
+// What the cells' references say of a sheet's extent. The loaders' Go
+// workbook reader ends a sheet that records no dimension range at the
+// furthest row that a cell's reference names, not at the last stored row.
+struct CellExtent {
+  uint32_t last_row = 0;      // 1-based; 0 when no cell is stored
+  bool unreferenced = false;  // a cell without reference (counted at its row's place)
+  void add(const CellExtent& other) {
+    last_row = std::max(last_row, other.last_row);
+    unreferenced = unreferenced || other.unreferenced;
+  }
 };
 
 class SheetParser {
@@ -64,6 +77,7 @@ class SheetParser {
   // to be noted before what the part's end shows (notePartRead).
   const std::string& cellNote() const { return cell_note_; }
   const std::vector<CellRange>& merges() const { return merges_; }
+  const CellExtent& cellExtent() const { return cell_extent_; }
 
  private:
   Error fail(const std::string& what) const { return name_ + ": " + what; }
@@ -109,6 +123,7 @@ class SheetParser {
   std::string scratch_;
   std::string cell_note_;
   std::vector<CellRange> merges_;
+  CellExtent cell_extent_;
 };
 
 // Notes what reading the part's cells and bytes found, in the order a
@@ -116,8 +131,9 @@ class SheetParser {
 void notePartRead(const SheetContext& context, const std::string& cell_note);
 
 // Once the whole part is read: the row count from `end` (the recorded
-// range and the last row) and the merged ranges applied.
+// range and the last row) or else from `cells`, and the merged ranges
+// applied.
 Error finishSheet(const std::string& name, const SheetContext& context, Sheet& sheet, const RowBoundary& end,
-                  const std::vector<CellRange>& merges);
+                  const CellExtent& cells, const std::vector<CellRange>& merges);
 
 }  // namespace defgen::xlsx

@@ -41,6 +41,20 @@ Row Sheet::row(uint32_t index) const {
   return Row(found->size, cells_.data() + found->first_cell, columns, found->cell_count, texts_);
 }
 
+void Sheet::dropRowsFrom(uint32_t index) {
+  auto first = std::lower_bound(rows_.begin(), rows_.end(), index,
+                                [](const StoredRow& r, uint32_t i) { return r.index < i; });
+  if (first == rows_.end()) return;
+  cells_.resize(first->first_cell);
+  // Sparse rows keep their columns in row order too.
+  for (auto row = first; row != rows_.end(); ++row) {
+    if (row->first_column == kDense) continue;
+    columns_.resize(row->first_column);
+    break;
+  }
+  rows_.erase(first, rows_.end());
+}
+
 Sheet& Workbook::addSheet(std::string name) {
   Sheet& sheet = sheets_.emplace_back();
   sheet.name_ = std::move(name);

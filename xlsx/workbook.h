@@ -140,6 +140,9 @@ class Sheet {
   // Row at 0-based `index`; a row without cells when the file does not store it.
   Row row(uint32_t index) const;
 
+  // Drops the stored rows from 0-based `index` on, with their cells.
+  void dropRowsFrom(uint32_t index);
+
   // Filled by the reader (or a test's workbook in memory). A row whose
   // stored cells are exactly its first columns keeps no column numbers.
   std::string name_;

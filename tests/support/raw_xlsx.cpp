@@ -169,6 +169,16 @@ std::string worksheetXml(const std::string& sheet_data, const std::string& befor
          kRel + "\">" + before + "<sheetData>" + sheet_data + "</sheetData>" + after + "</worksheet>";
 }
 
+std::string inlineRow(int r, const std::vector<std::string>& texts, const std::string& attributes) {
+  std::string xml = "<row r=\"" + std::to_string(r) + "\"" + (attributes.empty() ? "" : " " + attributes) + ">";
+  for (size_t c = 0; c < texts.size() && c < 26; ++c) {
+    if (texts[c].empty()) continue;
+    xml += "<c r=\"" + std::string(1, char('A' + c)) + std::to_string(r) + "\" t=\"inlineStr\"><is><t>" +
+           xmlEscaped(texts[c]) + "</t></is></c>";
+  }
+  return xml + "</row>";
+}
+
 std::string sharedStringsXml(const std::vector<std::string>& items) {
   std::string xml = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><sst xmlns=\"") + kMain + "\">";
   for (const std::string& item : items) xml += "<si>" + item + "</si>";

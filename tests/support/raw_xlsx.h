@@ -48,6 +48,10 @@ std::vector<RawPart> workbookParts(const RawWorkbook& workbook);
 std::string worksheetXml(const std::string& sheet_data, const std::string& before = {},
                          const std::string& after = {});
 
+// A row element `r` of inline-string cells from column A on, an empty text
+// leaving its cell out; `attributes` go on the row (e.g. ht="24").
+std::string inlineRow(int r, const std::vector<std::string>& texts, const std::string& attributes = {});
+
 // A shared strings part with the given si contents (e.g. "<t>a</t>").
 std::string sharedStringsXml(const std::vector<std::string>& items);
 

@@ -251,6 +251,44 @@ std::vector<ReloadCase> makeCases() {
                               "</sheetData><mergeCells count=\"1\"><mergeCell ref=\"A1:A3\"/></mergeCells>"));
        },
        ""},
+      // Without a recorded range the Go reader ends a sheet at the furthest
+      // row a cell names, and needs every cell's reference to find it.
+      {"rows_after_the_last_cell",
+       [] {
+         return edited(inPart("xl/worksheets/sheet1.xml", "</sheetData>",
+                              "<row r=\"2\"><c r=\"A2\"><v>5</v></c><c r=\"C2\" s=\"1\"/></row>"
+                              "<row r=\"9\" ht=\"24\" customHeight=\"1\"/></sheetData>"));
+       },
+       ""},
+      {"rows_without_cells_only",
+       [] {
+         return edited(inPart("xl/worksheets/sheet2.xml", "<row r=\"1\"><c r=\"A1\"><v>2</v></c></row>",
+                              "<row r=\"3\" ht=\"24\" customHeight=\"1\"/><row r=\"9\" ht=\"24\"/>"));
+       },
+       ""},
+      {"row_placed_past_the_cells",
+       [] {
+         return edited(inPart("xl/worksheets/sheet2.xml", "</sheetData>",
+                              "<row r=\"4\"><c r=\"A2\"><v>7</v></c></row><row r=\"6\"><c r=\"B8\"><v>8</v></c></row>"
+                              "</sheetData>"));
+       },
+       ""},
+      {"cells_without_reference",
+       [] { return edited(inPart("xl/worksheets/sheet2.xml", "<c r=\"A1\">", "<c>")); },
+       "xl/worksheets/sheet2.xml: sheet \"second\" has cells without a reference (no r attribute) and records no "
+       "dimension range"},
+      {"cells_without_reference_in_a_recorded_range",
+       [] {
+         return edited(inPart("xl/worksheets/sheet2.xml", "<sheetData><row r=\"1\"><c r=\"A1\">",
+                              "<dimension ref=\"A1:B2\"/><sheetData><row r=\"1\"><c>"));
+       },
+       ""},
+      {"cells_without_reference_in_a_single_cell_dimension",
+       [] {
+         return edited(inPart("xl/worksheets/sheet2.xml", "<sheetData><row r=\"1\"><c r=\"A1\">",
+                              "<dimension ref=\"A1\"/><sheetData><row r=\"1\"><c>"));
+       },
+       "has cells without a reference"},
       // The theme is read by the Go reader alone.
       {"theme_malformed", [] { return edited([](auto& parts) { parts.push_back({"xl/theme/theme1.xml", "<a:theme><a:x></a:theme>"}); }); },
        "xl/theme/theme1.xml: malformed XML"},

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "tests/support/raw_xlsx.h"
@@ -60,6 +61,56 @@ TEST(XlsxReloadCheck, GeneratorRefusesTheWorkbook) {
                                       "workbook reader cannot inflate (only stored and deflated entries) " +
                                       root + "/item.xlsx"));
   std::filesystem::remove_all(root);
+}
+
+// A sheet without a recorded dimension range ends at its last cell, as the
+// loaders read it: rows after it that carry only a height are no rows. A
+// sheet column that names such a row, and a main sheet of such rows alone,
+// are refused at generation (before, the first compiled a record that no
+// reload could rebuild and the second an empty table that every reload
+// refused); cells without references, which the loaders cannot read in
+// such a sheet, are refused with what to do.
+TEST(XlsxReloadCheck, GeneratorRefusesWhatTheLoadersReadWithoutADimension) {
+  const std::string height = "ht=\"24\" customHeight=\"1\"";
+  auto table = [&](const std::string& reference, const std::string& main_extra) {
+    test::RawWorkbook wb;
+    wb.sheets.push_back({"item", test::worksheetXml(test::inlineRow(1, {"编号", "属性"}) + test::inlineRow(2, {"id", "attr"}) +
+                                                    test::inlineRow(3, {"unique", "sheet"}) + test::inlineRow(4, {"", "2"}) +
+                                                    test::inlineRow(5, {"1", reference}) + main_extra)});
+    wb.sheets.push_back({"attr", test::worksheetXml(test::inlineRow(1, {"数值"}) + test::inlineRow(2, {"value"}) +
+                                                    test::inlineRow(3, {"int"}) + test::inlineRow(5, {"10"}) +
+                                                    test::inlineRow(9, {}, height))});
+    return test::zipArchive(test::workbookParts(wb));
+  };
+  auto heightsOnly = [&] {
+    test::RawWorkbook wb;
+    wb.sheets.push_back({"item", test::worksheetXml(test::inlineRow(1, {}, height) + test::inlineRow(9, {}, height))});
+    return test::zipArchive(test::workbookParts(wb));
+  };
+  auto unreferenced = [&] { return table("5", "<row r=\"6\"><c t=\"inlineStr\"><is><t>2</t></is></c></row>"); };
+  struct Case {
+    const char* what;
+    std::function<std::string()> archive;
+    std::string message;  // before the workbook's path
+  } cases[] = {
+      {"a row that carries only a height, named by a sheet column", [&] { return table("9", ""); },
+       "无法解析sheet引用或引用错误，在文件%s的第5行第2列，值为：\"9\""},
+      {"a main sheet of such rows alone", heightsOnly, "sheet中没有内容，或内容格式不正确，文件：%s"},
+      {"a cell without a reference", unreferenced,
+       "xl/worksheets/sheet1.xml: sheet \"item\" has cells without a reference (no r attribute) and records no "
+       "dimension range, which the loaders' Go workbook reader cannot read; open the workbook in Excel and save it "
+       "again %s"},
+  };
+  for (const Case& c : cases) {
+    const std::string root = test::makeTempDir();
+    const std::string path = root + "/item.xlsx";
+    test::writeText(path, c.archive());
+    test::ProgramRun run = test::runProgram(DEFGEN_BIN, {root});
+    std::string message = c.message;
+    message.replace(message.find("%s"), 2, path);
+    EXPECT_EQ(run.output, test::redLine(message)) << c.what;
+    std::filesystem::remove_all(root);
+  }
 }
 
 }  // namespace
