@@ -108,7 +108,8 @@ Error readWorkbook(std::string_view bytes, Workbook& out, const ReadOptions& opt
   std::unique_ptr<ByteSource> first_part;
   Error first_part_error;
   if (!layout.sheets.empty()) {
-    first_part_error = zip.stream(layout.sheets[0].part, first_part, options.read_ahead_from, kFirstSheetHeadStart);
+    first_part_error =
+        zip.stream(layout.sheets[0].part, first_part, options.read_ahead_from, kFirstSheetHeadStart, true);
   }
 
   Workbook workbook;
@@ -124,10 +125,12 @@ Error readWorkbook(std::string_view bytes, Workbook& out, const ReadOptions& opt
     if (&entry == &layout.sheets[0]) {
       if (first_part_error) return first_part_error;
       part = std::move(first_part);
-    } else if (Error e = zip.stream(entry.part, part, options.read_ahead_from)) {
+    } else if (Error e = zip.stream(entry.part, part, options.read_ahead_from, 0, true)) {
       return e;
     }
     SheetContext context{texts, shared_strings, styles, layout.date1904, &check};
+    context.keep_limit = zip.keepLimit(entry.part);
+    context.keep_ratio = options.limits.kept_ratio;
     part = check.checkedForLater(entry.part, std::move(part), {kMainNamespace, "worksheet"}, context.part_check);
     Sheet& sheet = workbook.addSheet(std::move(entry.name));
     const bool segmented = options.workers != nullptr && part->sizeHint() > options.segment_bytes;

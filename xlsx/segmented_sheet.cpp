@@ -168,7 +168,8 @@ struct Segment {
       : bytes(std::move(cut)),
         last(holds_end),
         texts(part.shared_strings),
-        context{texts, part.shared_strings, part.styles, part.date1904, part.check},
+        context{texts, part.shared_strings, part.styles, part.date1904, part.check, nullptr, part.keep_limit,
+                part.keep_ratio},
         parser(name, context, sheet) {
     sheet.texts_ = &texts;
   }
@@ -312,6 +313,7 @@ struct Joined {
     end = std::move(at);
     if (cell_note.empty()) cell_note = parser.cellNote();
     cells.add(parser.cellExtent());
+    kept += parser.kept();
     merges.insert(merges.end(), parser.merges().begin(), parser.merges().end());
   }
 
@@ -319,6 +321,7 @@ struct Joined {
   RowBoundary end;
   std::string cell_note;
   CellExtent cells;
+  uint64_t kept = 0;  // bytes kept in rows, cells and texts
   std::vector<CellRange> merges;
 };
 
@@ -341,6 +344,7 @@ Error readOnFrom(const std::string& name, const SheetContext& context, Sheet& ou
   joined.assembly.finish();
   SheetParser parser(name, context, out);
   parser.resumeAt(joined.end, true);
+  parser.keptBefore(joined.kept);
   ChainSource source(std::move(held), &rest);
   if (Error e = parser.read(source, window, false)) return e;
   joined.add(parser);
@@ -404,6 +408,9 @@ Error parseSheetInSegments(const std::string& name, ByteSource& source, const Sh
     const std::optional<uint32_t> first_row = segment.parser.firstRow();
     const bool placed = segment.parser.placed() && (!first_row || int64_t(*first_row) > joined.end.last_row);
     if (parsed && same_start && placed) {
+      // A reading from the start would have passed the keep limit before
+      // the segment's end or failure.
+      if (joined.kept + segment.parser.kept() > context.keep_limit) return keptTooMuch(name, context);
       if (segment.error) return segment.error;
       if (segment.last || segment.parser.endedAtRowBoundary()) {
         const bool last = segment.last;

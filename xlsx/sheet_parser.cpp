@@ -74,10 +74,10 @@ Error SheetParser::openRow(XmlScanner& xml) {
   return std::nullopt;
 }
 
-void SheetParser::closeRow() {
+Error SheetParser::closeRow() {
   if (!row_.kept) {
     builder_.dropRow();
-    return;
+    return std::nullopt;
   }
   uint32_t size = uint32_t(row_.last_column + 1);
   if (row_.has_span) {
@@ -85,6 +85,30 @@ void SheetParser::closeRow() {
     builder_.truncateRow(size);
   }
   builder_.closeRow(size);
+  return size == 0 ? std::nullopt : keep(sizeof(Sheet::StoredRow));
+}
+
+std::string keptTooMuch(const std::string& name, const SheetContext& context) {
+  return name + ": keeps more than " + std::to_string(context.keep_ratio) +
+         " times its compressed size in cells and texts, which looks like a damaged or hostile file:";
+}
+
+Error SheetParser::keep(uint64_t bytes) {
+  kept_ += bytes;
+  if (kept_before_ + kept_ > context_.keep_limit) return keptTooMuch(name_, context_);
+  return std::nullopt;
+}
+
+CellText SheetParser::storeText(uint32_t column, std::string_view text, uint64_t& stored) {
+  if (text.size() <= CellText::kInlineMax) return CellText::inPlace(text);
+  if (column < column_texts_.size()) {
+    const CellText last = column_texts_[column];
+    if (!last.inPlace() && context_.texts.text(last) == text) return last;
+  } else {
+    column_texts_.resize(column + 1);
+  }
+  stored = text.size() + sizeof(std::string_view);
+  return column_texts_[column] = context_.texts.store(text);
 }
 
 Error SheetParser::openCell(XmlScanner& xml) {
@@ -150,7 +174,7 @@ Error SheetParser::closeCell() {
       // however many cells show it, and need not even look at it (an
       // empty one reads the same as no cell).
       builder_.addCell(cell_.column, CellText::reference(index));
-      return std::nullopt;
+      return keep(sizeof(CellText));
     }
     case CellType::Number:
     case CellType::Boolean:
@@ -161,8 +185,9 @@ Error SheetParser::closeCell() {
   if (const NumberFormat* format = formatted ? context_.styles.format(cell_.style) : nullptr) {
     text = renderValue(*format, text, context_.date1904, scratch_);
   }
-  builder_.addCell(cell_.column, context_.texts.store(text));
-  return std::nullopt;
+  uint64_t stored = 0;
+  builder_.addCell(cell_.column, storeText(cell_.column, text, stored));
+  return keep(sizeof(CellText) + stored);
 }
 
 namespace {
@@ -247,7 +272,7 @@ Error SheetParser::read(ByteSource& source, size_t window, bool segment_end, Sca
         if (Error e = closeCell()) return e;
       } else if (in_row_ && level == 3) {
         in_row_ = false;
-        closeRow();
+        if (Error e = closeRow()) return e;
       } else if (level == 2) {
         in_data_ = in_merges_ = false;
       }

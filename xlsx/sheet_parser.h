@@ -40,7 +40,14 @@ struct SheetContext {
   // its merged ranges are): in the order a reading from start to end finds
   // them.
   const PartCheck* part_check = nullptr;
+  // What the part may keep in rows, cells and texts, in bytes, and the
+  // ratio to its compressed size that this is (for the message).
+  uint64_t keep_limit = UINT64_MAX;
+  uint64_t keep_ratio = 0;
 };
+
+// The failure of a part that keeps more than its keep limit.
+std::string keptTooMuch(const std::string& name, const SheetContext& context);
 
 // Parses the part that `source` delivers into `out`'s rows and cells, whose
 // texts are then in `context.texts`;

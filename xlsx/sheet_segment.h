@@ -50,6 +50,11 @@ class SheetParser {
   // `previous_row_known` false the row before is not known yet: the first
   // row takes the position its reference names (see firstRow()).
   void resumeAt(const RowBoundary& at, bool previous_row_known);
+  // Before read(): the rows before have kept `bytes` already, which count
+  // for the part's keep limit.
+  void keptBefore(uint64_t bytes) { kept_before_ = bytes; }
+  // Bytes kept in rows, cells and texts by this parser.
+  uint64_t kept() const { return kept_; }
 
   // Reads what `source` delivers: the part to its end, or with
   // `segment_end` one segment of it, which ends where the source does;
@@ -83,9 +88,15 @@ class SheetParser {
   Error fail(const std::string& what) const { return name_ + ": " + what; }
   Error readDimension(std::string_view ref);
   Error openRow(XmlScanner& xml);
-  void closeRow();
+  Error closeRow();
   Error openCell(XmlScanner& xml);
   Error closeCell();
+  // Counts `bytes` kept; fails past the part's keep limit.
+  Error keep(uint64_t bytes);
+  // The cell text for `text`, out of place once for a run of equal texts
+  // in one column (a column of one long text costs a cell each); `stored`
+  // receives the bytes it keeps.
+  CellText storeText(uint32_t column, std::string_view text, uint64_t& stored);
   void noteUnreadableStyle();
 
   // Numbers and booleans show through their number format; every other
@@ -124,6 +135,9 @@ class SheetParser {
   std::string cell_note_;
   std::vector<CellRange> merges_;
   CellExtent cell_extent_;
+  uint64_t kept_ = 0;
+  uint64_t kept_before_ = 0;
+  std::vector<CellText> column_texts_;  // the last text out of place in each column
 };
 
 // Notes what reading the part's cells and bytes found, in the order a

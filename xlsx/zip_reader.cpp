@@ -29,9 +29,14 @@ class EntryStream final : public ByteSource {
  public:
   static constexpr size_t kBlock = 64 << 10;
 
-  EntryStream(zip_t* own_archive, zip_file_t* file, uint64_t compressed, uint64_t declared,
-              const InflateLimits& limits)
-      : own_archive_(own_archive), file_(file), compressed_(compressed), declared_(declared), limits_(limits) {}
+  EntryStream(zip_t* own_archive, zip_file_t* file, uint64_t compressed, uint64_t declared, uint64_t ratio_floor,
+              uint64_t max_ratio)
+      : own_archive_(own_archive),
+        file_(file),
+        compressed_(compressed),
+        declared_(declared),
+        ratio_floor_(ratio_floor),
+        max_ratio_(max_ratio) {}
   ~EntryStream() override {
     zip_fclose(file_);
     if (own_archive_ != nullptr) zip_discard(own_archive_);
@@ -63,8 +68,8 @@ class EntryStream final : public ByteSource {
       size += size_t(n);
     }
     inflated_ += size;
-    if (inflated_ > limits_.ratio_floor && inflated_ > limits_.max_ratio * compressed_) {
-      return "inflates to more than " + std::to_string(limits_.max_ratio) +
+    if (inflated_ > ratio_floor_ && inflated_ > max_ratio_ * compressed_) {
+      return "inflates to more than " + std::to_string(max_ratio_) +
              " times its compressed size, which looks like a damaged or hostile file:";
     }
     filled_ = size;
@@ -75,7 +80,8 @@ class EntryStream final : public ByteSource {
   zip_file_t* file_;
   uint64_t compressed_;
   uint64_t declared_;
-  InflateLimits limits_;
+  uint64_t ratio_floor_;
+  uint64_t max_ratio_;
   uint64_t inflated_ = 0;
   std::unique_ptr<char[]> block_;
   size_t filled_ = 0;
@@ -131,8 +137,19 @@ Error ZipReader::open(std::string_view bytes) {
 
 bool ZipReader::contains(std::string_view name) const { return locatePart(archive_, name) >= 0; }
 
+uint64_t ZipReader::keepLimit(std::string_view name) const {
+  zip_int64_t index = locatePart(archive_, name);
+  zip_stat_t st;
+  zip_stat_init(&st);
+  uint64_t compressed = bytes_.size();  // as stream() counts an entry that does not say
+  if (index >= 0 && zip_stat_index(archive_, zip_uint64_t(index), 0, &st) == 0 && (st.valid & ZIP_STAT_COMP_SIZE) != 0) {
+    compressed = st.comp_size;
+  }
+  return std::max(limits_.ratio_floor, limits_.kept_ratio * compressed);
+}
+
 Error ZipReader::stream(std::string_view name, std::unique_ptr<ByteSource>& out, uint64_t read_ahead_from,
-                        uint64_t head_start) {
+                        uint64_t head_start, bool worksheet) {
   std::string part(name);
   zip_int64_t index = locatePart(archive_, name);
   if (index < 0) return part + ": missing from the archive";
@@ -156,7 +173,8 @@ Error ZipReader::stream(std::string_view name, std::unique_ptr<ByteSource>& out,
     return text;
   }
   const uint64_t declared = (st.valid & ZIP_STAT_SIZE) != 0 ? st.size : 0;
-  out = std::make_unique<EntryStream>(own_archive ? archive : nullptr, file, compressed, declared, limits_);
+  out = std::make_unique<EntryStream>(own_archive ? archive : nullptr, file, compressed, declared, limits_.ratio_floor,
+                                      worksheet ? limits_.max_sheet_ratio : limits_.max_ratio);
   if (own_archive) {
     std::unique_ptr<ByteSource> direct = std::move(out);
     try {

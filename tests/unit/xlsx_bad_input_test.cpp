@@ -2,8 +2,12 @@
 // failed, never a crash, a hang or an exhausted memory.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "base/workers.h"
 #include "tests/support/raw_xlsx.h"
 #include "tests/support/workbook_writer.h"
+#include "xlsx/read_options.h"
 #include "xlsx/zip_reader.h"
 
 namespace defgen {
@@ -133,17 +137,21 @@ TEST(XlsxBadInput, HugeCountsInATinyFile) {
 }
 
 TEST(XlsxBadInput, InflateBombsStopAtTheRatio) {
-  // Zeros compressed about 1000:1; what counts is the bytes inflated, not
-  // the size the archive declares. Past 8 MiB no part may inflate to more
-  // than 100 times its compressed size; below that, zeros are merely not XML.
+  // Zeros compressed about 1030:1; what counts is the bytes inflated, not
+  // the size the archive declares. Past 8 MiB no part kept or held whole
+  // may inflate to more than 100 times its compressed size, a worksheet
+  // (which keeps only its cells and texts) to more than 1000 times; below
+  // that, zeros are merely not XML.
   constexpr const char* kHostile = ": inflates to more than 100 times its compressed size, which looks like a damaged "
                                    "or hostile file:";
+  constexpr const char* kSheetBomb = ": inflates to more than 1000 times its compressed size, which looks like a "
+                                     "damaged or hostile file:";
   struct Case {
     const char* part;
     size_t size;
     std::string error;
   } cases[] = {
-      {"xl/worksheets/sheet1.xml", size_t(300) << 20, std::string("xl/worksheets/sheet1.xml") + kHostile},
+      {"xl/worksheets/sheet1.xml", size_t(300) << 20, std::string("xl/worksheets/sheet1.xml") + kSheetBomb},
       {"xl/sharedStrings.xml", size_t(40) << 20, std::string("xl/sharedStrings.xml") + kHostile},
       {"xl/styles.xml", size_t(40) << 20, std::string("xl/styles.xml") + kHostile},
       {"xl/workbook.xml", size_t(20) << 20, std::string("xl/workbook.xml") + kHostile},
@@ -156,6 +164,52 @@ TEST(XlsxBadInput, InflateBombsStopAtTheRatio) {
     ASSERT_LT(bomb.size(), c.size / 200);
     EXPECT_EQ(openError(bomb), c.error) << c.part << " " << (c.size >> 20) << " MiB";
   }
+}
+
+// A worksheet of `rows` rows whose one cell holds `text` followed by
+// `suffix(row)`, as a formula's text result (stored in the sheet, as
+// Excel stores it).
+std::string longTextSheet(int rows, const std::string& text, const std::function<std::string(int)>& suffix) {
+  std::string data;
+  for (int r = 1; r <= rows; ++r) {
+    const std::string ref = "A" + std::to_string(r);
+    data += "<row r=\"" + std::to_string(r) + "\"><c r=\"" + ref + "\" t=\"str\"><f>REPT(\"ab\",1)</f><v>" + text +
+            suffix(r) + "</v></c><c r=\"B" + std::to_string(r) + "\" t=\"inlineStr\"><is><t>" + text + suffix(r) +
+            "</t></is></c></row>";
+  }
+  return test::worksheetXml(data);
+}
+
+TEST(XlsxBadInput, WorksheetsStopAtWhatTheyKeep) {
+  // Long repeated texts inflate far beyond 100:1 (here about 300:1) and
+  // keep a cell each: such a sheet is read. Texts that differ keep their
+  // bytes: past 8 MiB a sheet may keep at most 100 times its compressed
+  // size, also when it is parsed in segments side by side.
+  std::string text;
+  for (int i = 0; text.size() < 6000; ++i) text += "长文本 long text " + std::to_string(i % 10) + ".";
+  const std::string repeated = archiveWith("xl/worksheets/sheet1.xml",
+                                           longTextSheet(1200, text, [](int) { return std::string(); }));
+  const std::string distinct = archiveWith("xl/worksheets/sheet1.xml",
+                                           longTextSheet(1200, text, [](int r) { return std::to_string(r); }));
+  ASSERT_LT(repeated.size() * 150, 2 * 1200 * text.size()) << "the repeated texts compress less than 150:1";
+  xlsx::Workbook book;
+  Error e = xlsx::openWorkbookFromMemory(repeated, book);
+  ASSERT_FALSE(e) << *e;
+  EXPECT_TRUE(book.sheets()[0].row(1199).text(0) == text);
+  EXPECT_TRUE(book.sheets()[0].row(1199).text(1) == text);
+  const std::string kept =
+      "xl/worksheets/sheet1.xml: keeps more than 100 times its compressed size in cells and texts, which looks like a "
+      "damaged or hostile file:";
+  EXPECT_EQ(openError(distinct), kept);
+  Workers threads(3);
+  xlsx::ReadOptions segmented;
+  segmented.workers = &threads;
+  segmented.segment_bytes = 64 << 10;
+  xlsx::Workbook in_segments;
+  Error segments_error = xlsx::openWorkbookFromMemory(distinct, in_segments, segmented);
+  ASSERT_TRUE(segments_error);
+  EXPECT_EQ(*segments_error, kept);
+  EXPECT_FALSE(xlsx::openWorkbookFromMemory(repeated, in_segments, segmented));
 }
 
 TEST(XlsxBadInput, DocumentPartsStopAtTheirCap) {

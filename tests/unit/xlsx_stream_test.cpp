@@ -144,7 +144,7 @@ TEST(XlsxStream, GuardsStopByRatioAndTotal) {
   } cases[] = {
       {"plain data", plain, xlsx::kTotalInflateCap, "(opened)"},
       {"zeros past the floor", bomb, xlsx::kTotalInflateCap,
-       "xl/worksheets/sheet1.xml: inflates to more than 100 times its compressed size, which looks like a damaged "
+       "xl/worksheets/sheet1.xml: inflates to more than 1000 times its compressed size, which looks like a damaged "
        "or hostile file:"},
       {"plain data past the total", plain, 512 << 10,
        "xl/worksheets/sheet1.xml: the archive inflates beyond 524288 bytes in total, which looks like a damaged "
