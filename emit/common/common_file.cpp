@@ -25,10 +25,11 @@ Error finishCommonFile(std::string& common_file, const std::string& path) {
       kRegistryClose, kLoadAll, kLoadFile, kLoadDiff, kGetCurrentPath, kPathExists, kDelFile, kLoadHttpConfig,
       kGetFiles, kSetMd5, kGetMd5,
       // update_text.h
-      kUpdateWorkbook, kDownloadWorkbook, kCopyDownload, kRemoveStaleDownloads,
+      kUpdateWorkbook, kInstallDownload, kDownloadWorkbook, kCopyDownload, kRemoveStaleDownloads, kLoadDiffTimes,
+      kReadUpdateFile, kNoticeLine, kPrintable,
       // reload_text.h
       kReloadBounds, kOpenForReload, kReloadTooLarge, kPartBytes, kListedSheets, kDecodePart, kPartUnits, kXmlAttr,
-      kMaxOf, kMinOf,
+      kMaxOf, kMinOf, kReloadTurn, kReloadTurnOf, kReloadTurnInstall,
       // reading_text.h
       kSheetRow, kCellAt, kRowText, kValueText, kStyledName, kHeaderMismatch, kCheckHeader, kCheckSheet, kUnsigned,
       kDecimalInt, kDecimalInt32, kCellKey, kCellInt, kCellFloat,

@@ -26,11 +26,14 @@ inline constexpr std::string_view kReloadBounds =
     ")\n";
 
 // The file is opened once, so that the directory measured is the one the
-// reader reads; what the reader would report on its own is reported alike.
+// reader reads; what the reader would report on its own is reported alike,
+// followed by the workbook's path. It is opened without waiting for a writer
+// and read only when it is a regular file: a FIFO or a device in its place
+// would block the reload for ever.
 inline constexpr std::string_view kOpenForReload =
     "\n"
     "func openForReload(sf string) (*xlsx.File, error) {\n"
-    "\tf, err := os.Open(sf)\n"
+    "\tf, err := os.OpenFile(sf, os.O_RDONLY|syscall.O_NONBLOCK, 0)\n"
     "\tif err != nil {\n"
     "\t\treturn nil, err\n"
     "\t}\n"
@@ -39,17 +42,24 @@ inline constexpr std::string_view kOpenForReload =
     "\tif err != nil {\n"
     "\t\treturn nil, err\n"
     "\t}\n"
+    "\tif !info.Mode().IsRegular() {\n"
+    "\t\treturn nil, fmt.Errorf(\"配置文件不是普通文件（而是目录、管道或设备等），无法热加载，在文件%s\", sf)\n"
+    "\t}\n"
     "\tif info.Size() > maxWorkbookBytes {\n"
     "\t\treturn nil, fmt.Errorf(\"配置文件过大，无法热加载，在文件%s，文件大小%d字节，上限%d字节\", sf, info.Size(), maxWorkbookBytes)\n"
     "\t}\n"
     "\tz, err := zip.NewReader(f, info.Size())\n"
     "\tif err != nil {\n"
-    "\t\treturn nil, err\n"
+    "\t\treturn nil, fmt.Errorf(\"%s %s\", err, sf)\n"
     "\t}\n"
     "\tif reason := reloadTooLarge(z); reason != \"\" {\n"
     "\t\treturn nil, fmt.Errorf(\"配置文件过大，无法热加载，在文件%s，%s\", sf, reason)\n"
     "\t}\n"
-    "\treturn xlsx.ReadZipReader(z)\n"
+    "\tbook, err := xlsx.ReadZipReader(z)\n"
+    "\tif err != nil {\n"
+    "\t\treturn nil, fmt.Errorf(\"%s %s\", err, sf)\n"
+    "\t}\n"
+    "\treturn book, nil\n"
     "}\n";
 
 inline constexpr std::string_view kReloadTooLarge =
@@ -294,6 +304,51 @@ inline constexpr std::string_view kMinOf =
     "\t\treturn a\n"
     "\t}\n"
     "\treturn b\n"
+    "}\n";
+
+// The lock that orders the reloads of one table; the loaders take it by
+// their workbook's file name, LoadDiff by the entry's.
+inline constexpr std::string_view kReloadTurn =
+    "\n"
+    "// reloadTurn is a table's reload lock. A loader holds it from opening its\n"
+    "// workbook to publishing the records, so that two reloads of one table never\n"
+    "// interleave and the one that opens its workbook later publishes later.\n"
+    "// installs holds, by the path of a download, what LoadDiff installs while\n"
+    "// the loader that loaded it holds the lock.\n"
+    "type reloadTurn struct {\n"
+    "\tsync.Mutex\n"
+    "\tinstalls map[string]func() string\n"
+    "}\n"
+    "\n"
+    "var (\n"
+    "\treloadTurnsLock sync.Mutex\n"
+    "\treloadTurns     = make(map[string]*reloadTurn)\n"
+    ")\n";
+
+inline constexpr std::string_view kReloadTurnOf =
+    "\n"
+    "// reloadTurnOf is the reload lock of the table registered under name.\n"
+    "func reloadTurnOf(name string) *reloadTurn {\n"
+    "\treloadTurnsLock.Lock()\n"
+    "\tdefer reloadTurnsLock.Unlock()\n"
+    "\tturn, ok := reloadTurns[name]\n"
+    "\tif !ok {\n"
+    "\t\tturn = &reloadTurn{installs: make(map[string]func() string)}\n"
+    "\t\treloadTurns[name] = turn\n"
+    "\t}\n"
+    "\treturn turn\n"
+    "}\n";
+
+inline constexpr std::string_view kReloadTurnInstall =
+    "\n"
+    "// install runs what LoadDiff installs with the workbook at sf, if anything,\n"
+    "// and answers why that failed, or \"\". The loader calls it holding the lock,\n"
+    "// once every check has passed and before it publishes.\n"
+    "func (turn *reloadTurn) install(sf string) string {\n"
+    "\tif install, ok := turn.installs[sf]; ok {\n"
+    "\t\treturn install()\n"
+    "\t}\n"
+    "\treturn \"\"\n"
     "}\n";
 
 }  // namespace defgen::common

@@ -31,7 +31,9 @@ inline constexpr std::string_view kLoadFile =
     "}\n";
 
 // A failure ends at most the entry in hand; every entry not installed gets a
-// line that names it and says why (updateWorkbook).
+// line that names it and says why (updateWorkbook). The whole call has one
+// deadline, so that a slow update server holds the caller (and the lock it
+// may call under) for loadDiffTime at most.
 inline constexpr std::string_view kLoadDiff =
     "\n"
     "func LoadDiff() {\n"
@@ -39,19 +41,34 @@ inline constexpr std::string_view kLoadDiff =
     "\tif err != nil {\n"
     "\t\treturn\n"
     "\t}\n"
-    "\tconfig := LoadHttpConfig(dir)\n"
-    "\tif config == nil {\n"
+    "\tvar config *HttpConfig\n"
+    "\tif ok, notice := readUpdateFile(filepath.Join(dir, \"res\", \"http.json\"), &config); !ok || config == nil {\n"
+    "\t\tfmt.Print(notice)\n"
     "\t\treturn\n"
     "\t}\n"
-    "\tlist, _ := GetFiles(dir)\n"
-    "\tres := dir + \"/res/\"\n"
+    "\tvar list []*Update\n"
+    "\tok, notice := readUpdateFile(filepath.Join(dir, \"res\", \"updatelist.json\"), &list)\n"
+    "\tfmt.Print(notice)\n"
+    "\tres := filepath.Join(dir, \"res\") + \"/\"\n"
     "\tremoveStaleDownloads(res)\n"
-    "\t// Two minutes per download, request and body together; Timeout counts nanoseconds.\n"
-    "\tclient := &http.Client{Timeout: 2 * 60 * 1000 * 1000 * 1000}\n"
+    "\tif !ok {\n"
+    "\t\treturn\n"
+    "\t}\n"
+    "\tdeadline := time.Now().Add(loadDiffTime)\n"
     "\tfor _, u := range list {\n"
-    "\t\tif u != nil {\n"
-    "\t\t\tfmt.Print(updateWorkbook(client, config.Http, res, u))\n"
+    "\t\tif u == nil {\n"
+    "\t\t\tcontinue\n"
     "\t\t}\n"
+    "\t\tleft := time.Until(deadline)\n"
+    "\t\tif left <= 0 {\n"
+    "\t\t\tfmt.Print(noticeLine(\"超时未更新 \", u.Name))\n"
+    "\t\t\tcontinue\n"
+    "\t\t}\n"
+    "\t\tif left > downloadTime {\n"
+    "\t\t\tleft = downloadTime\n"
+    "\t\t}\n"
+    "\t\t// The download, request and body together, within what is left.\n"
+    "\t\tfmt.Print(updateWorkbook(&http.Client{Timeout: left}, config.Http, res, u))\n"
     "\t}\n"
     "}\n";
 

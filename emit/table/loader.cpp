@@ -25,6 +25,10 @@ namespace {
 // as empty, cells to the right of the header are not read, and every value
 // passes the generator's rules. Nothing is published before every row has
 // passed.
+//
+// The table's reload lock is held from the open to the publication, so that
+// the reload that opens its workbook later publishes later; LoadDiff's
+// install of a download runs under it, just before the publication.
 constexpr std::string_view kLoader =
     "func Load$N$(file string) (msg string) {\r\n"
     "\tsf := $file_name$\n"
@@ -41,6 +45,9 @@ constexpr std::string_view kLoader =
     "            sf = alt\n"
     "        }\n"
     "    }\n"
+    "\tturn := reloadTurnOf($file_name$)\n"
+    "\tturn.Lock()\n"
+    "\tdefer turn.Unlock()\n"
     "    defer func() {\n"
     "        if r := recover(); r != nil {\n"
     "            msg = fmt.Sprintf(`配置文件读取异常，在文件%s，异常信息：%v`, sf, r)\n"
@@ -70,6 +77,9 @@ constexpr std::string_view kLoader =
     "$store$"
     "\t}\r\n"
     "$self_referer_links$"
+    "\tif msg := turn.install(sf); msg != `` {\r\n"
+    "\t\treturn msg\r\n"
+    "\t}\r\n"
     "\tmtx$N$.Lock()\r\n"
     "\tcnf$N$ = cnf\r\n"
     "$rebuild_calls$"

@@ -26,8 +26,11 @@ import (
 // tables are the workbooks of the generated package, by registry name.
 var tables = []string{"item.xlsx", "shop.xlsx"}
 
-// updates serialises LoadDiff and the version calls: the generated version
-// slots take no lock of their own.
+// updates serialises the admin requests: LoadDiff and the version calls,
+// whose version slots take no lock of their own, and the reloads beside
+// them, so that one request's output is not mixed with another's changes.
+// (The package itself orders a reload and an update of one table: the one
+// that reads its workbook later publishes later.)
 var updates sync.Mutex
 
 func main() {
@@ -128,7 +131,10 @@ func serveAdmin(addr string) {
 		log.Fatalf("-admin %s: admin requests are served on a loopback address only (127.0.0.1:PORT)", addr)
 	}
 	http.HandleFunc("/reload", func(w http.ResponseWriter, r *http.Request) {
-		for _, m := range def.LoadAll() {
+		updates.Lock()
+		msgs := def.LoadAll()
+		updates.Unlock()
+		for _, m := range msgs {
 			fmt.Fprintln(w, m)
 		}
 		fmt.Fprintln(w, "done")

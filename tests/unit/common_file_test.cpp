@@ -67,6 +67,7 @@ TEST_F(CommonFile, HeadLayout) {
       "\t\"encoding/json\"\n\t\"errors\"\n\t\"fmt\"\n\t\"io\"\n\t\"io/ioutil\"\n\t\"net/http\"\n"
       "\t\"os\"\n\t\"os/exec\"\n\t\"path/filepath\"\n\t\"regexp\"\n\t\"strconv\"\n\t\"strings\"\n"
       "\t\"archive/zip\"\n\t\"encoding/xml\"\n\t\"crypto/md5\"\n\t\"math\"\n\t\"unicode/utf8\"\n"
+      "\t\"net/url\"\n\t\"sync\"\n\t\"syscall\"\n\t\"time\"\n"
       "\n\t\"github.com/tealeg/xlsx\"\n"
       ")\n\n"
       "var (\r\n"
@@ -109,9 +110,13 @@ TEST_F(CommonFile, TailFunctionsInOrder) {
       "\nfunc SetMd5(file string, md5 string) {\n",
       "\nfunc GetMd5(file string) string {\n",
       "\nfunc updateWorkbook(client *http.Client, base string, res string, u *Update) string {\n",
+      "\nfunc installDownload(load func(string) string, tmp string, file string, u *Update) string {\n",
       "\nfunc downloadWorkbook(client *http.Client, url string, file string, u *Update) (string, string) {\n",
       "\nfunc copyDownload(tmp *os.File, resp *http.Response, u *Update) string {\n",
       "\nfunc removeStaleDownloads(res string) {\n",
+      "\nfunc readUpdateFile(path string, v interface{}) (bool, string) {\n",
+      "\nfunc noticeLine(texts ...interface{}) string {\n",
+      "\nfunc printable(s string) string {\n",
       "\nfunc openForReload(sf string) (*xlsx.File, error) {\n",
       "\nfunc reloadTooLarge(z *zip.Reader) string {\n",
       "\nfunc partBytes(list []*zip.File) uint64 {\n",
@@ -121,6 +126,8 @@ TEST_F(CommonFile, TailFunctionsInOrder) {
       "\nfunc xmlAttr(t xml.StartElement, name string) string {\n",
       "\nfunc maxOf(a, b int) int {\n",
       "\nfunc minOf(a, b int) int {\n",
+      "\nfunc reloadTurnOf(name string) *reloadTurn {\n",
+      "\nfunc (turn *reloadTurn) install(sf string) string {\n",
   };
   size_t at = 0;
   for (const char* signature : signatures) {

@@ -341,7 +341,10 @@ bool printfFamily(const std::string& callee, bool go) {
   return callee == "fmt.Sprintf" || callee == "fmt.Printf" || callee == "fmt.Errorf";
 }
 
-bool printlnFamily(const std::string& callee) { return callee == "fmt.Println" || callee == "fmt.Sprintln"; }
+// noticeLine is the common file's fmt.Sprintln of what LoadDiff prints.
+bool printlnFamily(const std::string& callee) {
+  return callee == "fmt.Println" || callee == "fmt.Sprintln" || callee == "noticeLine";
+}
 bool printFamily(const std::string& callee) { return callee == "fmt.Print" || callee == "fmt.Sprint"; }
 bool writesStdout(const std::string& callee) {
   return callee == "fmt.Print" || callee == "fmt.Printf" || callee == "fmt.Println";

@@ -32,7 +32,8 @@ std::vector<SourceToken> lexGo(std::string_view source);
 // The message templates that a token list holds:
 //   - every string holding a Chinese character, as the whole message it
 //     takes part in (a concatenation, a printf format, the arguments of
-//     Go's fmt.Println or fmt.Sprintln joined by blanks);
+//     Go's fmt.Println, fmt.Sprintln or the common file's noticeLine joined
+//     by blanks);
 //   - with `english_prints`, the messages that Go's fmt.Print, fmt.Printf
 //     and fmt.Println write to standard output, whatever their language.
 // `go` selects Go's rules: verbs count only in a printf format.

@@ -1,6 +1,7 @@
 package def
 
 import (
+	"encoding/json"
 	"io/ioutil"
 	"net/http"
 	"os"
@@ -220,18 +221,28 @@ func TestLoadDiffRemovesStaleDownloads(t *testing.T) {
 	}
 }
 
-// Without a usable configuration or update list LoadDiff does nothing at all.
+// Without a configuration or update list LoadDiff does nothing at all; one
+// that does not decode (not JSON, nested past the decoder's depth, of
+// another type) gets one line naming the file and why, and nothing is
+// requested or installed.
 func TestLoadDiffWithoutConfiguration(t *testing.T) {
+	deep := strings.Repeat("[", 100000)
 	cases := []struct {
 		name       string
 		httpConfig string // "" writes no file; "URL" the server's address
 		updateList string // "" writes no file
+		refused    string // the file of the line printed, "" for none
 	}{
-		{"no configuration", "", `[{"name":"item.xlsx","path":"/files/","md5":"m"}]`},
-		{"null configuration", "null", `[{"name":"item.xlsx","path":"/files/","md5":"m"}]`},
-		{"configuration not json", "{http", `[{"name":"item.xlsx","path":"/files/","md5":"m"}]`},
-		{"no update list", "URL", ""},
-		{"update list not json", "URL", `[{"name":`},
+		{"no configuration", "", `[{"name":"item.xlsx","path":"/files/","md5":"m"}]`, ""},
+		{"null configuration", "null", `[{"name":"item.xlsx","path":"/files/","md5":"m"}]`, ""},
+		{"configuration not json", "{http", `[{"name":"item.xlsx","path":"/files/","md5":"m"}]`, "http.json"},
+		{"configuration too deep", deep, `[{"name":"item.xlsx","path":"/files/","md5":"m"}]`, "http.json"},
+		{"configuration a list", `["http"]`, `[{"name":"item.xlsx","path":"/files/","md5":"m"}]`, "http.json"},
+		{"no update list", "URL", "", ""},
+		{"update list not json", "URL", `[{"name":`, "updatelist.json"},
+		{"update list too deep", "URL", deep, "updatelist.json"},
+		{"update list an object", "URL", `{"name":"item.xlsx","path":"/files/","md5":"m"}`, "updatelist.json"},
+		{"update list partly of another type", "URL", `[{"name":"item.xlsx","path":"/files/","md5":"m"},{"name":7}]`, "updatelist.json"},
 	}
 	for _, c := range cases {
 		t.Run(c.name, func(t *testing.T) {
@@ -250,8 +261,24 @@ func TestLoadDiffWithoutConfiguration(t *testing.T) {
 			if c.updateList != "" {
 				writeFile(t, filepath.Join(res, "updatelist.json"), c.updateList)
 			}
-			if out := captureStdout(t, LoadDiff); out != "" {
-				t.Errorf("printed %q", out)
+			want := ""
+			if c.refused != "" {
+				path := filepath.Join(res, c.refused)
+				var config *HttpConfig
+				var list []*Update
+				var err error
+				if c.refused == "http.json" {
+					err = json.Unmarshal([]byte(readFile(t, path)), &config)
+				} else {
+					err = json.Unmarshal([]byte(readFile(t, path)), &list)
+				}
+				if err == nil {
+					t.Fatalf("%s decodes", c.refused)
+				}
+				want = "更新配置解析失败  " + path + " " + err.Error() + "\n"
+			}
+			if out := captureStdout(t, LoadDiff); out != want {
+				t.Errorf("printed %q, want %q", out, want)
 			}
 			if got := srv.seen(); len(got) != 0 {
 				t.Errorf("requested %q", got)

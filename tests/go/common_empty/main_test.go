@@ -38,7 +38,8 @@ func (s *standIn) getVersion(string) string { return s.version }
 
 var tables = map[string]*standIn{}
 
-var standInNames = []string{"item.xlsx", "hero.xlsx", "bad.xlsx", "gone404.xlsx", "broken.xlsx", "dir.xlsx", "absent.xlsx", "x.xlsx"}
+var standInNames = []string{"item.xlsx", "hero.xlsx", "bad.xlsx", "gone404.xlsx", "broken.xlsx", "dir.xlsx", "absent.xlsx", "x.xlsx",
+	"h#x.xlsx", "q?x.xlsx", "u%41.xlsx", "slow1.xlsx", "slow2.xlsx"}
 
 func resetTables() {
 	for name, s := range tables {

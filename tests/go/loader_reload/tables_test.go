@@ -346,7 +346,7 @@ func TestLoaderMessages(t *testing.T) {
 		want func(p string) string
 	}{
 		{"missing.xlsx", LoadItem, openError},
-		{"not_a_workbook.xlsx", LoadItem, func(string) string { return "zip: not a valid zip file" }},
+		{"not_a_workbook.xlsx", LoadItem, func(p string) string { return "zip: not a valid zip file " + p }},
 		{"short.xlsx", LoadItem, func(p string) string { return p + " 没有配置内容" }},
 		{"names_swapped.xlsx", LoadItem, func(p string) string { return fmt.Sprintf(header, p, 1, 4, "Level", "Star") }},
 		{"type_changed.xlsx", LoadItem, func(p string) string { return fmt.Sprintf(header, p, 1, 5, "int", "float") }},

@@ -185,20 +185,22 @@ func TestLoadDiffInstallsNothingBroken(t *testing.T) {
 	})
 	sum := func(data []byte) string { return fmt.Sprintf("%x", md5.Sum(data)) }
 	dropped := edited(t, "column_dropped.xlsx")
-	// The loader's message names the temporary file it loaded.
+	// The loader's message names the workbook, not the temporary file it
+	// loaded.
+	workbook := filepath.Join(exeDir(t), "res", "item.xlsx")
 	droppedMsg := LoadItem(dropped)
 	if droppedMsg == "" {
 		t.Fatal("the table loads the workbook with a changed header")
 	}
-	droppedMsg = regexp.QuoteMeta(droppedMsg)
-	droppedMsg = strings.Replace(droppedMsg, regexp.QuoteMeta(dropped), `.*/\.item\.xlsx\.[0-9]+\.tmp`, -1)
+	droppedMsg = regexp.QuoteMeta(strings.Replace(droppedMsg, dropped, workbook, -1))
+	notZip := regexp.QuoteMeta("加载失败  item.xlsx zip: not a valid zip file " + workbook + "\n")
 	tooLarge := "文件过大  item.xlsx 超过 " + strconv.Itoa(maxWorkbookBytes) + " 字节\n"
 	cases := []struct {
 		name, path, md5 string
 		want            string // the line, as a regular expression
 	}{
-		{"HTML page", "html/", "md5-html", regexp.QuoteMeta("加载失败  item.xlsx zip: not a valid zip file\n")},
-		{"random bytes", "random/", "md5-random", regexp.QuoteMeta("加载失败  item.xlsx zip: not a valid zip file\n")},
+		{"HTML page", "html/", "md5-html", notZip},
+		{"random bytes", "random/", "md5-random", notZip},
 		{"truncated body", "truncated/", sum(v2), regexp.QuoteMeta("下载不完整  item.xlsx unexpected EOF\n")},
 		{"wrong md5", "v2/", sum(random), regexp.QuoteMeta("md5不匹配  item.xlsx 实际 " + sum(v2) + "\n")},
 		{"changed header", "dropped/", "md5-dropped", "加载失败  item\\.xlsx " + droppedMsg + "\n"},

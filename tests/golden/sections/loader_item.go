@@ -12,6 +12,9 @@ func LoadItem(file string) (msg string) {
             sf = alt
         }
     }
+	turn := reloadTurnOf(`item.xlsx`)
+	turn.Lock()
+	defer turn.Unlock()
     defer func() {
         if r := recover(); r != nil {
             msg = fmt.Sprintf(`配置文件读取异常，在文件%s，异常信息：%v`, sf, r)
@@ -117,6 +120,9 @@ func LoadItem(file string) (msg string) {
 		}
 		val = rowText(row, 9)
 		cnf[itm.Id] = itm
+	}
+	if msg := turn.install(sf); msg != `` {
+		return msg
 	}
 	mtxItem.Lock()
 	cnfItem = cnf

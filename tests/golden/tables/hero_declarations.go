@@ -141,6 +141,9 @@ func LoadHeroInfo(file string) (msg string) {
             sf = alt
         }
     }
+	turn := reloadTurnOf(`hero.xlsx`)
+	turn.Lock()
+	defer turn.Unlock()
     defer func() {
         if r := recover(); r != nil {
             msg = fmt.Sprintf(`配置文件读取异常，在文件%s，异常信息：%v`, sf, r)
@@ -201,6 +204,9 @@ func LoadHeroInfo(file string) (msg string) {
 		}
 		val = rowText(row, 6)
 		cnf = append(cnf, itm)
+	}
+	if msg := turn.install(sf); msg != `` {
+		return msg
 	}
 	mtxHeroInfo.Lock()
 	cnfHeroInfo = cnf

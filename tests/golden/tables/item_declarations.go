@@ -175,6 +175,9 @@ func LoadItem(file string) (msg string) {
             sf = alt
         }
     }
+	turn := reloadTurnOf(`item.xlsx`)
+	turn.Lock()
+	defer turn.Unlock()
     defer func() {
         if r := recover(); r != nil {
             msg = fmt.Sprintf(`配置文件读取异常，在文件%s，异常信息：%v`, sf, r)
@@ -258,6 +261,9 @@ func LoadItem(file string) (msg string) {
 			return fmt.Sprintf(`referer引用了不存在的主键，在文件%s的第%d行第%d列，值为：%s`, sf, rdx+5, 7+1, val)
 		}
 		cnf[itm.Id] = itm
+	}
+	if msg := turn.install(sf); msg != `` {
+		return msg
 	}
 	mtxItem.Lock()
 	cnfItem = cnf

@@ -215,6 +215,9 @@ func LoadItem(file string) (msg string) {
             sf = alt
         }
     }
+	turn := reloadTurnOf(`item.xlsx`)
+	turn.Lock()
+	defer turn.Unlock()
     defer func() {
         if r := recover(); r != nil {
             msg = fmt.Sprintf(`配置文件读取异常，在文件%s，异常信息：%v`, sf, r)
@@ -311,6 +314,9 @@ func LoadItem(file string) (msg string) {
 			itm.Attr = itm2
 		}
 		cnf[itm.Id] = itm
+	}
+	if msg := turn.install(sf); msg != `` {
+		return msg
 	}
 	mtxItem.Lock()
 	cnfItem = cnf

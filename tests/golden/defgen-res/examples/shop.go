@@ -121,6 +121,9 @@ func LoadShop(file string) (msg string) {
             sf = alt
         }
     }
+	turn := reloadTurnOf(`shop.xlsx`)
+	turn.Lock()
+	defer turn.Unlock()
     defer func() {
         if r := recover(); r != nil {
             msg = fmt.Sprintf(`配置文件读取异常，在文件%s，异常信息：%v`, sf, r)
@@ -178,6 +181,9 @@ func LoadShop(file string) (msg string) {
 			return fmt.Sprintf(`bool解析失败，在文件%s的第%d行第%d列，值为：%s`, sf, rdx+5, 4+1, val)
 		}
 		cnf[itm.Id] = itm
+	}
+	if msg := turn.install(sf); msg != `` {
+		return msg
 	}
 	mtxShop.Lock()
 	cnfShop = cnf

@@ -79,6 +79,9 @@ func Load装备Item(file string) (msg string) {
             sf = alt
         }
     }
+	turn := reloadTurnOf(`gear.xlsx`)
+	turn.Lock()
+	defer turn.Unlock()
     defer func() {
         if r := recover(); r != nil {
             msg = fmt.Sprintf(`配置文件读取异常，在文件%s，异常信息：%v`, sf, r)
@@ -120,6 +123,9 @@ func Load装备Item(file string) (msg string) {
 			return fmt.Sprintf(`int解析失败，在文件%s的第%d行第%d列，值为：%s`, sf, rdx+5, 2+1, val)
 		}
 		cnf[itm.Id] = itm
+	}
+	if msg := turn.install(sf); msg != `` {
+		return msg
 	}
 	mtx装备Item.Lock()
 	cnf装备Item = cnf

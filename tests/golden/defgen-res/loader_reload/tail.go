@@ -79,6 +79,9 @@ func LoadTail(file string) (msg string) {
             sf = alt
         }
     }
+	turn := reloadTurnOf(`tail.xlsx`)
+	turn.Lock()
+	defer turn.Unlock()
     defer func() {
         if r := recover(); r != nil {
             msg = fmt.Sprintf(`配置文件读取异常，在文件%s，异常信息：%v`, sf, r)
@@ -116,6 +119,9 @@ func LoadTail(file string) (msg string) {
 		val = rowText(row, 2)
 		itm.Note = val
 		cnf[itm.Id] = itm
+	}
+	if msg := turn.install(sf); msg != `` {
+		return msg
 	}
 	mtxTail.Lock()
 	cnfTail = cnf

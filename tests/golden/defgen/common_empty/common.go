@@ -18,6 +18,10 @@ import (
 	"crypto/md5"
 	"math"
 	"unicode/utf8"
+	"net/url"
+	"sync"
+	"syscall"
+	"time"
 
 	"github.com/tealeg/xlsx"
 )
@@ -110,19 +114,34 @@ func LoadDiff() {
 	if err != nil {
 		return
 	}
-	config := LoadHttpConfig(dir)
-	if config == nil {
+	var config *HttpConfig
+	if ok, notice := readUpdateFile(filepath.Join(dir, "res", "http.json"), &config); !ok || config == nil {
+		fmt.Print(notice)
 		return
 	}
-	list, _ := GetFiles(dir)
-	res := dir + "/res/"
+	var list []*Update
+	ok, notice := readUpdateFile(filepath.Join(dir, "res", "updatelist.json"), &list)
+	fmt.Print(notice)
+	res := filepath.Join(dir, "res") + "/"
 	removeStaleDownloads(res)
-	// Two minutes per download, request and body together; Timeout counts nanoseconds.
-	client := &http.Client{Timeout: 2 * 60 * 1000 * 1000 * 1000}
+	if !ok {
+		return
+	}
+	deadline := time.Now().Add(loadDiffTime)
 	for _, u := range list {
-		if u != nil {
-			fmt.Print(updateWorkbook(client, config.Http, res, u))
+		if u == nil {
+			continue
 		}
+		left := time.Until(deadline)
+		if left <= 0 {
+			fmt.Print(noticeLine("超时未更新 ", u.Name))
+			continue
+		}
+		if left > downloadTime {
+			left = downloadTime
+		}
+		// The download, request and body together, within what is left.
+		fmt.Print(updateWorkbook(&http.Client{Timeout: left}, config.Http, res, u))
 	}
 }
 
@@ -210,40 +229,72 @@ func GetMd5(file string) string {
 // the workbook, the table's records and its version as they were.
 func updateWorkbook(client *http.Client, base string, res string, u *Update) string {
 	if u.Name == "" || u.Name == "." || u.Name == ".." || strings.ContainsAny(u.Name, "/\\") {
-		return fmt.Sprintln("文件名不合法 ", u.Name)
+		return noticeLine("文件名不合法 ", u.Name)
 	}
 	fns, ok := func_map[u.Name]
 	if !ok {
-		return fmt.Sprintln("未注册的配置文件 ", u.Name)
+		return noticeLine("未注册的配置文件 ", u.Name)
 	}
 	file := res + u.Name
 	if ok, _ := PathExists(file); !ok {
-		return fmt.Sprintln("文件不存在 ", u.Name)
+		return noticeLine("文件不存在 ", u.Name)
 	}
 	if u.Md5 == GetMd5(file) {
-		return fmt.Sprintln("md5一致 ", u.Name)
+		return noticeLine("md5一致 ", u.Name)
 	}
 	info, err := os.Stat(file)
 	if err != nil || !info.Mode().IsRegular() {
-		return fmt.Sprintln("删除失败 ", u.Name)
+		return noticeLine("删除失败 ", u.Name)
 	}
-	tmp, notice := downloadWorkbook(client, base+u.Path+u.Name, file, u)
+	// The name as one segment of the address: "#", "?" and "%" are its own.
+	tmp, notice := downloadWorkbook(client, base+u.Path+url.PathEscape(u.Name), file, u)
 	if notice != "" {
 		return notice
 	}
+	defer os.Remove(tmp)
 	os.Chmod(tmp, info.Mode().Perm())
-	if msg := fns[0](tmp); msg != "" {
-		os.Remove(tmp)
-		return fmt.Sprintln("加载失败 ", u.Name, msg)
+	if notice := installDownload(fns[0], tmp, file, u); notice != "" {
+		return notice
 	}
-	if err := os.Rename(tmp, file); err != nil {
-		os.Remove(tmp)
-		// The download's records are in force now; the workbook's own come back.
-		fns[0](file)
-		return fmt.Sprintln("删除失败 ", u.Name)
+	return "开始更新 " + printable(u.Name)
+}
+
+// installDownload loads the download at tmp with the table's loader and,
+// while the loader still holds the table's reload lock, puts it in file's
+// place and records its version. A reload of the table that starts
+// meanwhile waits and then reads the new workbook, so it cannot publish the
+// old one over the new. It answers the notice that says why the download is
+// not installed, or ""; the loader's message names the workbook, not tmp.
+func installDownload(load func(string) string, tmp string, file string, u *Update) string {
+	turn := reloadTurnOf(u.Name)
+	installed, renamed := false, false
+	install := func() string {
+		installed = true
+		if err := os.Rename(tmp, file); err != nil {
+			return err.Error()
+		}
+		renamed = true
+		SetMd5(file, u.Md5)
+		return ""
 	}
-	SetMd5(file, u.Md5)
-	return fmt.Sprintf("开始更新 %s", u.Name)
+	turn.Lock()
+	turn.installs[tmp] = install
+	turn.Unlock()
+	msg := load(tmp)
+	turn.Lock()
+	delete(turn.installs, tmp)
+	if msg == "" && !installed {
+		// A loader that does not run the install itself.
+		msg = install()
+	}
+	turn.Unlock()
+	if renamed {
+		return ""
+	}
+	if installed {
+		return noticeLine("删除失败 ", u.Name)
+	}
+	return noticeLine("加载失败 ", u.Name, strings.Replace(msg, tmp, file, -1))
 }
 
 // downloadWorkbook fetches url into a temporary file beside file and
@@ -251,22 +302,22 @@ func updateWorkbook(client *http.Client, base string, res string, u *Update) str
 func downloadWorkbook(client *http.Client, url string, file string, u *Update) (string, string) {
 	resp, err := client.Get(url)
 	if err != nil {
-		return "", fmt.Sprintln("下载失败 ", u.Name, err)
+		return "", noticeLine("下载失败 ", u.Name, err)
 	}
 	defer resp.Body.Close()
 	if resp.StatusCode != http.StatusOK {
-		return "", fmt.Sprintln("下载失败 ", u.Name, resp.Status)
+		return "", noticeLine("下载失败 ", u.Name, resp.Status)
 	}
 	if resp.ContentLength > maxWorkbookBytes {
-		return "", fmt.Sprintln("文件过大 ", u.Name, "超过", maxWorkbookBytes, "字节")
+		return "", noticeLine("文件过大 ", u.Name, "超过", maxWorkbookBytes, "字节")
 	}
 	tmp, err := ioutil.TempFile(filepath.Dir(file), "."+u.Name+".*.tmp")
 	if err != nil {
-		return "", fmt.Sprintln("创建新文件失败 ", u.Name)
+		return "", noticeLine("创建新文件失败 ", u.Name)
 	}
 	notice := copyDownload(tmp, resp, u)
 	if err := tmp.Close(); err != nil && notice == "" {
-		notice = fmt.Sprintln("创建新文件失败 ", u.Name)
+		notice = noticeLine("创建新文件失败 ", u.Name)
 	}
 	if notice != "" {
 		os.Remove(tmp.Name())
@@ -286,28 +337,28 @@ func copyDownload(tmp *os.File, resp *http.Response, u *Update) string {
 	for {
 		k, err := resp.Body.Read(buf)
 		if n += int64(k); n > maxWorkbookBytes {
-			return fmt.Sprintln("文件过大 ", u.Name, "超过", maxWorkbookBytes, "字节")
+			return noticeLine("文件过大 ", u.Name, "超过", maxWorkbookBytes, "字节")
 		}
 		if _, err := tmp.Write(buf[:k]); err != nil {
-			return fmt.Sprintln("创建新文件失败 ", u.Name)
+			return noticeLine("创建新文件失败 ", u.Name)
 		}
 		sum.Write(buf[:k])
 		if err == io.EOF {
 			break
 		}
 		if err != nil {
-			return fmt.Sprintln("下载不完整 ", u.Name, err)
+			return noticeLine("下载不完整 ", u.Name, err)
 		}
 	}
 	if resp.ContentLength >= 0 && n != resp.ContentLength {
-		return fmt.Sprintln("下载不完整 ", u.Name, n, "/", resp.ContentLength, "字节")
+		return noticeLine("下载不完整 ", u.Name, n, "/", resp.ContentLength, "字节")
 	}
 	got := fmt.Sprintf("%x", sum.Sum(nil))
 	if len(u.Md5) == 32 && strings.Trim(u.Md5, "0123456789abcdefABCDEF") == "" && !strings.EqualFold(got, u.Md5) {
-		return fmt.Sprintln("md5不匹配 ", u.Name, "实际", got)
+		return noticeLine("md5不匹配 ", u.Name, "实际", got)
 	}
 	if err := tmp.Sync(); err != nil {
-		return fmt.Sprintln("创建新文件失败 ", u.Name)
+		return noticeLine("创建新文件失败 ", u.Name)
 	}
 	return ""
 }
@@ -330,6 +381,57 @@ func removeStaleDownloads(res string) {
 	}
 }
 
+// The time one LoadDiff may take, and one download within it, request and
+// body together.
+var (
+	loadDiffTime = 5 * time.Minute
+	downloadTime = 2 * time.Minute
+)
+
+// readUpdateFile decodes the JSON file at path into v. A file that is not
+// there answers false and no notice: there is no update; one that does not
+// decode answers false and the line that names it and why.
+func readUpdateFile(path string, v interface{}) (bool, string) {
+	data, err := ioutil.ReadFile(path)
+	if err != nil {
+		return false, ""
+	}
+	if err := json.Unmarshal(data, v); err != nil {
+		return false, noticeLine("更新配置解析失败 ", path, err)
+	}
+	return true, ""
+}
+
+// noticeLine is the line fmt.Sprintln makes of the texts, made printable:
+// names, status lines, errors and loader messages come from the update
+// server, its files and its downloads.
+func noticeLine(texts ...interface{}) string {
+	line := fmt.Sprintln(texts...)
+	return printable(line[:len(line)-1]) + "\n"
+}
+
+// printable is s with every character that does not print (control
+// characters, NUL, line ends, bidirectional and other format characters)
+// and every byte that is not UTF-8 written as a Go escape (\x1b, \u202e,
+// \n), so that a text from outside cannot move the cursor, clear or colour
+// the line or reorder what follows. Other text, Chinese included, stays.
+func printable(s string) string {
+	var b strings.Builder
+	for len(s) > 0 {
+		r, n := utf8.DecodeRuneInString(s)
+		if r == utf8.RuneError && n == 1 {
+			fmt.Fprintf(&b, "\\x%02x", s[0])
+		} else if strconv.IsPrint(r) {
+			b.WriteString(s[:n])
+		} else {
+			quoted := strconv.QuoteRune(r)
+			b.WriteString(quoted[1 : len(quoted)-1])
+		}
+		s = s[n:]
+	}
+	return b.String()
+}
+
 // Bounds of a reload. The Go workbook reader holds a workbook in memory many
 // times its size: it grows with the zip directory, with the bytes inflated
 // and above all with the elements decoded and the cells, rows and columns
@@ -342,7 +444,7 @@ const (
 )
 
 func openForReload(sf string) (*xlsx.File, error) {
-	f, err := os.Open(sf)
+	f, err := os.OpenFile(sf, os.O_RDONLY|syscall.O_NONBLOCK, 0)
 	if err != nil {
 		return nil, err
 	}
@@ -351,17 +453,24 @@ func openForReload(sf string) (*xlsx.File, error) {
 	if err != nil {
 		return nil, err
 	}
+	if !info.Mode().IsRegular() {
+		return nil, fmt.Errorf("配置文件不是普通文件（而是目录、管道或设备等），无法热加载，在文件%s", sf)
+	}
 	if info.Size() > maxWorkbookBytes {
 		return nil, fmt.Errorf("配置文件过大，无法热加载，在文件%s，文件大小%d字节，上限%d字节", sf, info.Size(), maxWorkbookBytes)
 	}
 	z, err := zip.NewReader(f, info.Size())
 	if err != nil {
-		return nil, err
+		return nil, fmt.Errorf("%s %s", err, sf)
 	}
 	if reason := reloadTooLarge(z); reason != "" {
 		return nil, fmt.Errorf("配置文件过大，无法热加载，在文件%s，%s", sf, reason)
 	}
-	return xlsx.ReadZipReader(z)
+	book, err := xlsx.ReadZipReader(z)
+	if err != nil {
+		return nil, fmt.Errorf("%s %s", err, sf)
+	}
+	return book, nil
 }
 
 // reloadTooLarge says why the Go reader could not hold the workbook, or "".
@@ -590,6 +699,43 @@ func minOf(a, b int) int {
 		return a
 	}
 	return b
+}
+
+// reloadTurn is a table's reload lock. A loader holds it from opening its
+// workbook to publishing the records, so that two reloads of one table never
+// interleave and the one that opens its workbook later publishes later.
+// installs holds, by the path of a download, what LoadDiff installs while
+// the loader that loaded it holds the lock.
+type reloadTurn struct {
+	sync.Mutex
+	installs map[string]func() string
+}
+
+var (
+	reloadTurnsLock sync.Mutex
+	reloadTurns     = make(map[string]*reloadTurn)
+)
+
+// reloadTurnOf is the reload lock of the table registered under name.
+func reloadTurnOf(name string) *reloadTurn {
+	reloadTurnsLock.Lock()
+	defer reloadTurnsLock.Unlock()
+	turn, ok := reloadTurns[name]
+	if !ok {
+		turn = &reloadTurn{installs: make(map[string]func() string)}
+		reloadTurns[name] = turn
+	}
+	return turn
+}
+
+// install runs what LoadDiff installs with the workbook at sf, if anything,
+// and answers why that failed, or "". The loader calls it holding the lock,
+// once every check has passed and before it publishes.
+func (turn *reloadTurn) install(sf string) string {
+	if install, ok := turn.installs[sf]; ok {
+		return install()
+	}
+	return ""
 }
 
 func sheetRow(sheet *xlsx.Sheet, r int) *xlsx.Row {

@@ -74,6 +74,9 @@ func LoadRival(file string) (msg string) {
             sf = alt
         }
     }
+	turn := reloadTurnOf(`rival.xlsx`)
+	turn.Lock()
+	defer turn.Unlock()
     defer func() {
         if r := recover(); r != nil {
             msg = fmt.Sprintf(`配置文件读取异常，在文件%s，异常信息：%v`, sf, r)
@@ -118,6 +121,9 @@ func LoadRival(file string) (msg string) {
 			return fmt.Sprintf(`referer引用了不存在的主键，在文件%s的第%d行第%d列，值为：%s`, sf, rdx+5, 1+1, val)
 		}
 		cnf[itm.Id] = itm
+	}
+	if msg := turn.install(sf); msg != `` {
+		return msg
 	}
 	mtxRival.Lock()
 	cnfRival = cnf

@@ -99,6 +99,9 @@ func LoadNotice(file string) (msg string) {
             sf = alt
         }
     }
+	turn := reloadTurnOf(`notice.xlsx`)
+	turn.Lock()
+	defer turn.Unlock()
     defer func() {
         if r := recover(); r != nil {
             msg = fmt.Sprintf(`配置文件读取异常，在文件%s，异常信息：%v`, sf, r)
@@ -136,6 +139,9 @@ func LoadNotice(file string) (msg string) {
 			return fmt.Sprintf(`bool解析失败，在文件%s的第%d行第%d列，值为：%s`, sf, rdx+5, 2+1, val)
 		}
 		cnf = append(cnf, itm)
+	}
+	if msg := turn.install(sf); msg != `` {
+		return msg
 	}
 	mtxNotice.Lock()
 	cnfNotice = cnf

@@ -127,6 +127,9 @@ func LoadDrop(file string) (msg string) {
             sf = alt
         }
     }
+	turn := reloadTurnOf(`drop.xlsx`)
+	turn.Lock()
+	defer turn.Unlock()
     defer func() {
         if r := recover(); r != nil {
             msg = fmt.Sprintf(`配置文件读取异常，在文件%s，异常信息：%v`, sf, r)
@@ -169,6 +172,9 @@ func LoadDrop(file string) (msg string) {
 		}
 		val = rowText(row, 4)
 		cnf = append(cnf, itm)
+	}
+	if msg := turn.install(sf); msg != `` {
+		return msg
 	}
 	mtxDrop.Lock()
 	cnfDrop = cnf

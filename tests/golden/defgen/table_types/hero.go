@@ -97,6 +97,9 @@ func LoadHero(file string) (msg string) {
             sf = alt
         }
     }
+	turn := reloadTurnOf(`hero.xlsx`)
+	turn.Lock()
+	defer turn.Unlock()
     defer func() {
         if r := recover(); r != nil {
             msg = fmt.Sprintf(`配置文件读取异常，在文件%s，异常信息：%v`, sf, r)
@@ -148,6 +151,9 @@ func LoadHero(file string) (msg string) {
 			itm.Gifts.item = lst
 		}
 		cnf[itm.Id] = itm
+	}
+	if msg := turn.install(sf); msg != `` {
+		return msg
 	}
 	mtxHero.Lock()
 	cnfHero = cnf

@@ -111,6 +111,9 @@ func LoadShop(file string) (msg string) {
             sf = alt
         }
     }
+	turn := reloadTurnOf(`shop.xlsx`)
+	turn.Lock()
+	defer turn.Unlock()
     defer func() {
         if r := recover(); r != nil {
             msg = fmt.Sprintf(`配置文件读取异常，在文件%s，异常信息：%v`, sf, r)
@@ -161,6 +164,9 @@ func LoadShop(file string) (msg string) {
 		val = rowText(row, 3)
 		itm.Tag = val
 		cnf[itm.Id] = itm
+	}
+	if msg := turn.install(sf); msg != `` {
+		return msg
 	}
 	mtxShop.Lock()
 	cnfShop = cnf
