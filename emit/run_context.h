@@ -29,10 +29,12 @@ BuildSettings defgenSettings();
 BuildSettings defgenResSettings();
 
 // The workbook and 1-based sheet number whose table file declares a
-// top-level Go name.
+// top-level Go name, and the 1-based column whose row 4 declares it (0 for
+// a name that the generator declares).
 struct NameOwner {
   std::string sf;
   int sheet = 0;
+  int column = 0;
 };
 
 // A converted table, kept for the checks that need every workbook of the run

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "schema/decimal_integer.h"
+#include "schema/go_declarations.h"
 #include "schema/go_names.h"
 #include "schema/header_messages.h"
 #include "schema/styling.h"
@@ -80,6 +81,11 @@ Error applyJsonRules(const ColumnPlace& place, bool on_main_sheet, Column& colum
   }
   column.json_type = std::string(type_name);
   column.json = jsonRole(on_main_sheet, type_name);
+  // A referenced sheet's field takes <T> as its type whatever it is (such
+  // as []Reward); the main sheet's <T> is a name, checked above.
+  if (readGoType(type_name, column.json_type_uses)) {
+    return jsonTypeSyntaxError(place.sf, place.sheet, place.column, type_name);
+  }
   return std::nullopt;
 }
 

@@ -129,6 +129,64 @@ std::string sheetColumnNameError(const std::string& sf, int column, std::string_
       sf.c_str(), column, shown(F).c_str(), sheet, shown(S).c_str());
 }
 
+std::string jsonTextSyntaxError(const std::string& sf, int sheet, int column, int line, std::string_view problem) {
+  return formatted("json字段第四行的Go声明格式不正确，在文件%s第%d张表第%d列，单元格第%d行：%s", sf.c_str(), sheet,
+                   column, line, std::string(problem).c_str());
+}
+
+std::string jsonTypeSyntaxError(const std::string& sf, int sheet, int column, std::string_view type_name) {
+  return formatted("json字段的类型不是正确的Go类型，在文件%s第%d张表第%d列，类型为：\"%s\"", sf.c_str(), sheet, column,
+                   shown(type_name).c_str());
+}
+
+std::string goUnterminatedString() { return "字符串没有结束"; }
+std::string goUnterminatedRawString() { return "原始字符串没有结束"; }
+std::string goUnterminatedComment() { return "注释没有结束"; }
+std::string goBadRune() { return "字符常量的格式不正确"; }
+
+std::string goBadEscape(std::string_view escape) {
+  return formatted("转义字符的格式不正确：\"%s\"", shown(escape).c_str());
+}
+
+std::string goBadNumber(std::string_view number) {
+  return formatted("数字的格式不正确：\"%s\"", shown(number).c_str());
+}
+
+std::string goBadCharacter(std::string_view text) {
+  return formatted("含有Go不认识的字符或名称：\"%s\"", shown(text).c_str());
+}
+
+std::string goInvalidUtf8() { return "含有无效的UTF-8编码"; }
+
+std::string goUnclosedBracket(std::string_view close, int open_line, std::string_view open) {
+  return formatted("缺少\"%s\"，与第%d行的\"%s\"对应", std::string(close).c_str(), open_line,
+                   std::string(open).c_str());
+}
+
+std::string goUnopenedBracket(std::string_view close, std::string_view open) {
+  return formatted("\"%s\"前面没有与它对应的\"%s\"", std::string(close).c_str(), std::string(open).c_str());
+}
+
+std::string goMismatchedBracket(std::string_view close, int open_line, std::string_view open) {
+  return formatted("\"%s\"与第%d行的\"%s\"不对应", std::string(close).c_str(), open_line, std::string(open).c_str());
+}
+
+std::string goNotADeclaration(std::string_view token) {
+  return formatted("只能写type、func、var与const声明，不能写\"%s\"", shown(token).c_str());
+}
+
+std::string goNameExpected() { return "此处应为名称"; }
+std::string goTypeExpected() { return "此处应为类型"; }
+std::string goValueExpected() { return "此处应为值"; }
+
+std::string goTokenExpected(std::string_view token) {
+  return formatted("此处应为\"%s\"", std::string(token).c_str());
+}
+
+std::string goFunctionBodyMissing() { return "函数缺少函数体"; }
+std::string goBadReceiver() { return "方法的接收者格式不正确"; }
+std::string goInitNotFunction() { return "init只能声明为函数"; }
+
 std::string nameClashError(std::string_view name, const std::string& first_sf, int first_sheet,
                            const std::string& sf, int sheet) {
   return formatted(
@@ -139,6 +197,66 @@ std::string nameClashError(std::string_view name, const std::string& first_sf, i
 std::string commonNameClashError(std::string_view name, const std::string& sf, int sheet) {
   return formatted("生成的Go名称与common.go中的名称重复，在文件%s第%d张表，名称为：\"%s\"", sf.c_str(), sheet,
                    shown(name).c_str());
+}
+
+std::string jsonTextNameClashError(std::string_view name, const std::string& sf, int sheet, int column,
+                                   const std::string& first_sf, int first_sheet, int first_column) {
+  return formatted(
+      "json字段第四行声明的名称重复，所有表文件同属一个包，名称必须唯一，在文件%s第%d张表第%d列，名称为：\"%s\"，"
+      "文件%s第%d张表第%d列的第四行已声明",
+      sf.c_str(), sheet, column, shown(name).c_str(), first_sf.c_str(), first_sheet, first_column);
+}
+
+std::string jsonTextGeneratedNameError(std::string_view name, const std::string& sf, int sheet, int column,
+                                       const std::string& generated_sf, int generated_sheet) {
+  return formatted(
+      "json字段第四行声明的名称与生成的Go名称重复，在文件%s第%d张表第%d列，名称为：\"%s\"，文件%s第%d张表生成了这个名称",
+      sf.c_str(), sheet, column, shown(name).c_str(), generated_sf.c_str(), generated_sheet);
+}
+
+std::string generatedJsonTextNameError(std::string_view name, const std::string& sf, int sheet,
+                                       const std::string& text_sf, int text_sheet, int text_column) {
+  return formatted(
+      "生成的Go名称与json字段第四行声明的名称重复，在文件%s第%d张表，名称为：\"%s\"，文件%s第%d张表第%d列的第四行已声明",
+      sf.c_str(), sheet, shown(name).c_str(), text_sf.c_str(), text_sheet, text_column);
+}
+
+std::string jsonTextCommonNameError(std::string_view name, const std::string& sf, int sheet, int column) {
+  return formatted("json字段第四行声明的名称与common.go中的名称或导入的包名重复，在文件%s第%d张表第%d列，名称为：\"%s\"",
+                   sf.c_str(), sheet, column, shown(name).c_str());
+}
+
+std::string jsonTypeUndeclaredError(const std::string& sf, int sheet, int column, std::string_view type_name,
+                                    std::string_view name) {
+  return formatted(
+      "json字段的类型在所有表文件中都没有声明，或它的包没有导入，请在某个json字段的第四行声明它，在文件%s第%d张表第%d列，"
+      "类型为：\"%s\"，"
+      "没有声明的是：\"%s\"",
+      sf.c_str(), sheet, column, shown(type_name).c_str(), shown(name).c_str());
+}
+
+std::string jsonElementTypeUndeclaredError(const std::string& sf, int sheet, int column, std::string_view type_name,
+                                           std::string_view element) {
+  return formatted(
+      "主表json字段的元素类型（类型名去掉末尾6个字节）在所有表文件中都没有声明，请在某个json字段的第四行声明它，"
+      "在文件%s第%d张表第%d列，类型名为：\"%s\"，元素类型为：\"%s\"",
+      sf.c_str(), sheet, column, shown(type_name).c_str(), shown(element).c_str());
+}
+
+std::string jsonTextTypeUndeclaredError(const std::string& sf, int sheet, int column, std::string_view declared,
+                                        std::string_view name) {
+  return formatted(
+      "json字段第四行声明的类型用到的类型在所有表文件中都没有声明，或它的包没有导入，在文件%s第%d张表第%d列，"
+      "类型为：\"%s\"，没有声明的是：\"%s\"",
+      sf.c_str(), sheet, column, shown(declared).c_str(), shown(name).c_str());
+}
+
+std::string jsonTextReceiverUndeclaredError(const std::string& sf, int sheet, int column, std::string_view method,
+                                            std::string_view receiver) {
+  return formatted(
+      "json字段第四行声明的方法的接收者类型在所有表文件中都没有声明，在文件%s第%d张表第%d列，方法为：\"%s\"，"
+      "接收者类型为：\"%s\"",
+      sf.c_str(), sheet, column, shown(method).c_str(), shown(receiver).c_str());
 }
 
 std::string refererTableMissingError(const std::string& sf, int column, std::string_view F) {

@@ -48,6 +48,38 @@ std::string sheetColumnNotesError(const std::string& sf, int column, std::string
 std::string sheetColumnNameError(const std::string& sf, int column, std::string_view F, int sheet,
                                  std::string_view S);
 
+// The Go declarations of a json column's row 4, copied into the table file
+// as they are: `line` is the line of the cell, `problem` one of the texts
+// below.
+std::string jsonTextSyntaxError(const std::string& sf, int sheet, int column, int line, std::string_view problem);
+// A type text "json,<T>" on a referenced sheet whose <T> is no Go type.
+std::string jsonTypeSyntaxError(const std::string& sf, int sheet, int column, std::string_view type_name);
+
+// What keeps a text from being Go declarations.
+std::string goUnterminatedString();
+std::string goUnterminatedRawString();
+std::string goUnterminatedComment();
+std::string goBadRune();
+std::string goBadEscape(std::string_view escape);
+std::string goBadNumber(std::string_view number);
+// A character that Go takes nowhere outside strings and comments, or a run
+// of letters that is no Go name.
+std::string goBadCharacter(std::string_view text);
+std::string goInvalidUtf8();
+std::string goUnclosedBracket(std::string_view close, int open_line, std::string_view open);
+std::string goUnopenedBracket(std::string_view close, std::string_view open);
+std::string goMismatchedBracket(std::string_view close, int open_line, std::string_view open);
+// A top-level token that starts no type, func, var or const declaration
+// (package and import among them).
+std::string goNotADeclaration(std::string_view token);
+std::string goNameExpected();
+std::string goTypeExpected();
+std::string goValueExpected();
+std::string goTokenExpected(std::string_view token);
+std::string goFunctionBodyMissing();
+std::string goBadReceiver();
+std::string goInitNotFunction();
+
 // Checks across the workbooks of a run: all table files and common.go form
 // one Go package.
 
@@ -57,6 +89,36 @@ std::string nameClashError(std::string_view name, const std::string& first_sf, i
                            const std::string& sf, int sheet);
 // A top-level name that common.go declares.
 std::string commonNameClashError(std::string_view name, const std::string& sf, int sheet);
+// A name that row 4 of a json column declares and that an earlier json
+// column's row 4 (this one's included) declares too.
+std::string jsonTextNameClashError(std::string_view name, const std::string& sf, int sheet, int column,
+                                   const std::string& first_sf, int first_sheet, int first_column);
+// A name that row 4 of a json column declares and that the generator
+// declares for a sheet.
+std::string jsonTextGeneratedNameError(std::string_view name, const std::string& sf, int sheet, int column,
+                                       const std::string& generated_sf, int generated_sheet);
+// A name that the generator declares for a sheet and that an earlier json
+// column's row 4 declares.
+std::string generatedJsonTextNameError(std::string_view name, const std::string& sf, int sheet,
+                                       const std::string& text_sf, int text_sheet, int text_column);
+// A name that row 4 of a json column declares and that common.go declares,
+// or that a table file or common.go imports as a package name.
+std::string jsonTextCommonNameError(std::string_view name, const std::string& sf, int sheet, int column);
+// Once every workbook is read: a type that a json column's type text names
+// (`name`, within <T>) and that no table file declares.
+std::string jsonTypeUndeclaredError(const std::string& sf, int sheet, int column, std::string_view type_name,
+                                    std::string_view name);
+// The element type (<T> without its last six bytes) of a main-sheet json
+// column, which no table file declares.
+std::string jsonElementTypeUndeclaredError(const std::string& sf, int sheet, int column, std::string_view type_name,
+                                           std::string_view element);
+// A type name that a type declared in row 4 uses and that no table file
+// declares, or whose package the table file does not import.
+std::string jsonTextTypeUndeclaredError(const std::string& sf, int sheet, int column, std::string_view declared,
+                                        std::string_view name);
+// A method declared in row 4 whose receiver's type no table file declares.
+std::string jsonTextReceiverUndeclaredError(const std::string& sf, int sheet, int column, std::string_view method,
+                                            std::string_view receiver);
 // A referer column whose field name is no table name of the run.
 std::string refererTableMissingError(const std::string& sf, int column, std::string_view F);
 // A referer column whose table has no unique column.

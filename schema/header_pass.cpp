@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "schema/column_rules.h"
+#include "schema/go_declarations.h"
 #include "schema/go_names.h"
 #include "schema/header_messages.h"
 #include "schema/styling.h"
@@ -35,6 +36,16 @@ struct HeaderRows {
     return comment.empty() ? xlsx::trimBlanks(params.text(c)) : comment;
   }
 };
+
+// The declarations that the parameter cell of a column whose type text
+// starts with json holds: the table file takes the text as it is.
+Error readJsonDeclarations(const ColumnPlace& place, Column& column) {
+  if (firstCommaPart(column.type_text) != "json") return std::nullopt;
+  if (std::optional<GoSyntaxError> e = readGoDeclarations(column.param, column.declarations)) {
+    return jsonTextSyntaxError(place.sf, place.sheet, place.column, e->line, e->problem);
+  }
+  return std::nullopt;
+}
 
 // Styled field names of one sheet, with the 1-based column that has each.
 using FieldColumns = std::unordered_map<std::string, int>;
@@ -95,6 +106,7 @@ struct SheetPass {
     for (uint32_t c = 0; c < sheet.columns.size(); ++c) {
       const ColumnPlace place{sf, number, int(c + 1), workbook.sheets().size()};
       if (Error e = passColumn(place, rows, sheet, fields)) return e;
+      if (Error e = readJsonDeclarations(place, sheet.columns[c])) return e;
     }
     return std::nullopt;
   }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "schema/base_type.h"
+#include "schema/go_declarations.h"
 
 namespace defgen {
 
@@ -33,6 +34,12 @@ struct Column {
   std::string json_type;           // <T> of a json column, as written after the comma
   JsonRole json = JsonRole::None;
   int64_t referenced_sheet = 0;    // sheet column: the 1-based number of the sheet it reads
+  // A json column: the type names that <T> uses (<T> itself on the main
+  // sheet, where it is a name).
+  std::vector<GoTypeName> json_type_uses;
+  // Every column whose type text starts with json, named or not: the
+  // declarations of its parameter cell, which the table file holds.
+  std::vector<GoDeclaration> declarations;
 
   bool named() const { return !field.empty(); }
 };

@@ -32,6 +32,50 @@ constexpr std::array<std::string_view, 62> kCommonNames = {
     "downloadTime", "readUpdateFile", "noticeLine", "printable",
 };
 
+// Imported by common.go (all of them) and by table files (the first nine,
+// and json where the main sheet has a json column); xlsx is the workbook
+// reader's package name whatever its import path.
+constexpr std::array<std::string_view, 20> kImportedNames = {
+    "fmt",  "os",   "strconv", "strings", "sync",   "xlsx", "reflect", "exec", "filepath", "json",
+    "errors", "io", "ioutil",  "http",    "regexp", "zip",  "xml",     "md5",  "math",     "utf8",
+};
+constexpr size_t kTableFileImports = 9;
+
+bool declaredByCommonFile(std::string_view name) {
+  return std::find(kCommonNames.begin(), kCommonNames.end(), name) != kCommonNames.end();
+}
+
+bool importedName(std::string_view name) {
+  return std::find(kImportedNames.begin(), kImportedNames.end(), name) != kImportedNames.end();
+}
+
+// The names that row 4 of the workbook's json columns declare, after the
+// generator's names of every sheet, so that a clash between the two names
+// the json column.
+Error claimJsonTextNames(RunContext& ctx, const std::string& sf, const WorkbookSchema& schema) {
+  for (size_t s = 0; s < schema.sheets.size(); ++s) {
+    const int sheet = int(s + 1);
+    const auto& columns = schema.sheets[s].columns;
+    for (size_t c = 0; c < columns.size(); ++c) {
+      const int column = int(c + 1);
+      for (const GoDeclaration& declared : columns[c].declarations) {
+        if (!declared.packageLevel()) continue;
+        if (declaredByCommonFile(declared.name) || importedName(declared.name)) {
+          return jsonTextCommonNameError(declared.name, sf, sheet, column);
+        }
+        auto [owner, fresh] = ctx.declared_names.emplace(declared.name, NameOwner{sf, sheet, column});
+        if (fresh) continue;
+        const NameOwner& first = owner->second;
+        if (first.column > 0) {
+          return jsonTextNameClashError(declared.name, sf, sheet, column, first.sf, first.sheet, first.column);
+        }
+        return jsonTextGeneratedNameError(declared.name, sf, sheet, column, first.sf, first.sheet);
+      }
+    }
+  }
+  return std::nullopt;
+}
+
 // Whether `to` can be reached from `from` along `edges`.
 bool reaches(const std::map<std::string, std::set<std::string>>& edges, const std::string& from,
              const std::string& to) {
@@ -90,15 +134,25 @@ std::vector<TopLevelName> topLevelNames(const WorkbookSchema& schema) {
 
 std::span<const std::string_view> commonFileNames() { return kCommonNames; }
 
+std::span<const std::string_view> importedPackageNames() { return kImportedNames; }
+
+bool importedByTableFile(std::string_view package, bool with_json) {
+  const auto end = kImportedNames.begin() + kTableFileImports;
+  return std::find(kImportedNames.begin(), end, package) != end || (with_json && package == "json");
+}
+
 Error claimTopLevelNames(RunContext& ctx, const std::string& sf, const WorkbookSchema& schema) {
   for (TopLevelName& declared : topLevelNames(schema)) {
-    if (std::find(kCommonNames.begin(), kCommonNames.end(), declared.name) != kCommonNames.end()) {
-      return commonNameClashError(declared.name, sf, declared.sheet);
-    }
+    if (declaredByCommonFile(declared.name)) return commonNameClashError(declared.name, sf, declared.sheet);
     auto [owner, fresh] = ctx.declared_names.emplace(declared.name, NameOwner{sf, declared.sheet});
-    if (!fresh) return nameClashError(declared.name, owner->second.sf, owner->second.sheet, sf, declared.sheet);
+    if (fresh) continue;
+    const NameOwner& first = owner->second;
+    if (first.column > 0) {
+      return generatedJsonTextNameError(declared.name, sf, declared.sheet, first.sf, first.sheet, first.column);
+    }
+    return nameClashError(declared.name, first.sf, first.sheet, sf, declared.sheet);
   }
-  return std::nullopt;
+  return claimJsonTextNames(ctx, sf, schema);
 }
 
 void recordTable(RunContext& ctx, const std::string& sf, const std::string& df, const WorkbookSchema& schema,

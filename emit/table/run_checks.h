@@ -28,8 +28,19 @@ std::vector<TopLevelName> topLevelNames(const WorkbookSchema& schema);
 // The names that common.go declares at package level, init left out.
 std::span<const std::string_view> commonFileNames();
 
-// Claims the workbook's top-level names in ctx.declared; fails on the first
-// name that common.go or an earlier sheet of the run declares.
+// The package names that common.go or a table file imports. An import
+// holds its name in its file only, but a package-level declaration of the
+// same name clashes with it in every file.
+std::span<const std::string_view> importedPackageNames();
+
+// The package names that a table file imports; `with_json` for a table
+// whose main sheet has a json column.
+bool importedByTableFile(std::string_view package, bool with_json);
+
+// Claims the workbook's top-level names in ctx.declared_names: those the
+// generator declares for its sheets, then those that the row 4 of its json
+// columns declare. Fails on the first name that common.go or an earlier
+// claim of the run declares, or that is an imported package name.
 Error claimTopLevelNames(RunContext& ctx, const std::string& sf, const WorkbookSchema& schema);
 
 // Records a converted table, what its data rows held and which referer

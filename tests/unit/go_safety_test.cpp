@@ -7,6 +7,7 @@
 #include <set>
 
 #include "emit/common/common_file.h"
+#include "emit/table/json_text_checks.h"
 #include "emit/table/run_checks.h"
 #include "schema/go_names.h"
 #include "schema/header_pass.h"
@@ -344,6 +345,176 @@ TEST_F(GoSafeRun, AcceptsRefererColumnsGoCompiles) {
   }
 }
 
+// ---- The Go declarations of json columns' row 4 ----
+
+const char* const kRewards =
+    "type Reward struct {\n\tId    int32 `json:\"id\"`\n\tCount int32 `json:\"count\"`\n}\n\n"
+    "type Rewards_Json struct {\n\tsource string\n\titem   []*Reward\n}\n\n"
+    "func (r Rewards_Json) Items() []*Reward { return r.item }";
+
+// A main sheet `name` with a json column `rewards` of type text `type` and
+// row 4 `text`, and one data row.
+SheetSpec jsonBook(std::string name, std::string type = "json,Rewards_Json", std::string text = kRewards) {
+  return book(std::move(name), {"id", "rewards"}, {"unique", std::move(type)}, {{"1", "[{\"id\":1,\"count\":2}]"}},
+              {"", std::move(text)});
+}
+
+TEST_F(GoSafeRun, RejectsJsonDeclarationsGoWouldRefuse) {
+  struct Case {
+    const char* what;
+    std::vector<Book> books;
+    std::string message;
+    bool a_written;  // a.xlsx's table file: it stays when a later check fails
+  };
+  const std::string syntax = "json字段第四行的Go声明格式不正确，";
+  const std::string twice = "json字段第四行声明的名称重复，所有表文件同属一个包，名称必须唯一，";
+  const std::string undeclared_type = "json字段的类型在所有表文件中都没有声明，或它的包没有导入，请在某个json字段的第四行声明它，";
+  const std::string undeclared_use = "json字段第四行声明的类型用到的类型在所有表文件中都没有声明，或它的包没有导入，";
+  const Case cases[] = {
+      // The five sets that a designer writes in minutes.
+      {"two workbooks both declare Reward", {{"a.xlsx", {jsonBook("a")}}, {"b.xlsx", {jsonBook("b")}}},
+       twice + "在文件@b.xlsx第1张表第2列，名称为：\"Reward\"，文件@a.xlsx第1张表第2列的第四行已声明", true},
+      {"the type row names a type that row 4 does not declare",
+       {{"a.xlsx",
+         {jsonBook("a", "json,Effects",
+                   "type Effect struct{ Id int32 }\ntype Effects_Json struct {\n\tsource string\n\titem []*Effect\n}")}}},
+       undeclared_type + "在文件@a.xlsx第1张表第2列，类型为：\"Effects\"，没有声明的是：\"Effects\"", true},
+      {"row 4 declares the json type but not its element type",
+       {{"a.xlsx", {jsonBook("a", "json,Rewards_Json", "type Rewards_Json struct {\n\tsource string\n\titem []*Reward\n}")}}},
+       "主表json字段的元素类型（类型名去掉末尾6个字节）在所有表文件中都没有声明，请在某个json字段的第四行声明它，"
+       "在文件@a.xlsx第1张表第2列，类型名为：\"Rewards_Json\"，元素类型为：\"Reward\"",
+       true},
+      {"row 4 declares a record type that another workbook generates",
+       {{"item.xlsx", {keyed("item")}},
+        {"shop.xlsx", {jsonBook("shop", "json,Rewards_Json", std::string(kRewards) + "\ntype Item struct{ Id int32 }")}}},
+       "json字段第四行声明的名称与生成的Go名称重复，在文件@shop.xlsx第1张表第2列，名称为：\"Item\"，"
+       "文件@item.xlsx第1张表生成了这个名称",
+       false},
+      {"row 4 misses a closing brace",
+       {{"a.xlsx", {jsonBook("a", "json,Rewards_Json",
+                             "type Reward struct {\n\tId int32\n\ntype Rewards_Json struct {\n\tsource string\n\titem []*Reward\n}")}}},
+       syntax + "在文件@a.xlsx第1张表第2列，单元格第7行：缺少\"}\"，与第1行的\"{\"对应", false},
+      // More of the same kind.
+      {"the record type generated after the row 4 that declares it",
+       {{"a.xlsx", {jsonBook("a", "json,Rewards_Json", std::string(kRewards) + "\ntype Item struct{ Id int32 }")}},
+        {"item.xlsx", {keyed("item")}}},
+       "生成的Go名称与json字段第四行声明的名称重复，在文件@item.xlsx第1张表，名称为：\"Item\"，"
+       "文件@a.xlsx第1张表第2列的第四行已声明",
+       true},
+      {"a name the generator declares for the same workbook",
+       {{"a.xlsx", {jsonBook("a", "json,Rewards_Json", std::string(kRewards) + "\nfunc GetA() {}")}}},
+       "json字段第四行声明的名称与生成的Go名称重复，在文件@a.xlsx第1张表第2列，名称为：\"GetA\"，"
+       "文件@a.xlsx第1张表生成了这个名称",
+       false},
+      {"two json columns of one workbook declare the shared type",
+       {{"a.xlsx", {book("a", {"id", "r1", "r2"}, {"unique", "json,Rewards_Json", "json,Rewards_Json"}, {}, {"", kRewards, kRewards})}}},
+       twice + "在文件@a.xlsx第1张表第3列，名称为：\"Reward\"，文件@a.xlsx第1张表第2列的第四行已声明", false},
+      {"a name declared twice in one cell",
+       {{"a.xlsx", {jsonBook("a", "json,Rewards_Json", std::string(kRewards) + "\nconst (\n\tMax = 1\n\tMax = 2\n)")}}},
+       twice + "在文件@a.xlsx第1张表第2列，名称为：\"Max\"，文件@a.xlsx第1张表第2列的第四行已声明", false},
+      {"a name of common.go",
+       {{"a.xlsx", {jsonBook("a", "json,Rewards_Json", std::string(kRewards) + "\ntype HttpConfig struct{}")}}},
+       "json字段第四行声明的名称与common.go中的名称或导入的包名重复，在文件@a.xlsx第1张表第2列，名称为：\"HttpConfig\"",
+       false},
+      {"an imported package's name",
+       {{"a.xlsx", {jsonBook("a", "json,Rewards_Json", std::string(kRewards) + "\nvar strings = 1")}}},
+       "json字段第四行声明的名称与common.go中的名称或导入的包名重复，在文件@a.xlsx第1张表第2列，名称为：\"strings\"",
+       false},
+      {"a package clause",
+       {{"a.xlsx", {jsonBook("a", "json,Rewards_Json", "package def\n\n" + std::string(kRewards))}}},
+       syntax + "在文件@a.xlsx第1张表第2列，单元格第1行：只能写type、func、var与const声明，不能写\"package\"", false},
+      {"an import",
+       {{"a.xlsx", {jsonBook("a", "json,Rewards_Json", "import \"time\"\n" + std::string(kRewards))}}},
+       syntax + "在文件@a.xlsx第1张表第2列，单元格第1行：只能写type、func、var与const声明，不能写\"import\"", false},
+      {"a note instead of declarations in an unnamed column",
+       {{"a.xlsx", {book("a", {"id", "__"}, {"unique", "json,X_Json"}, {}, {"", "奖励的说明"})}}},
+       syntax + "在文件@a.xlsx第1张表第2列，单元格第1行：只能写type、func、var与const声明，不能写\"奖励的说明\"", false},
+      {"a referenced sheet's json type that is no Go type",
+       {{"a.xlsx", {table("a"), book("bag", {"id", "items"}, {"int", "json,[]"})}}},
+       "json字段的类型不是正确的Go类型，在文件@a.xlsx第2张表第2列，类型为：\"[]\"", false},
+      {"a referenced sheet's json type of undeclared elements",
+       {{"a.xlsx", {table("a"), book("bag", {"id", "items"}, {"int", "json,map[string]*Gift"})}}},
+       undeclared_type + "在文件@a.xlsx第2张表第2列，类型为：\"map[string]*Gift\"，没有声明的是：\"Gift\"", true},
+      {"a field type of a package the table file does not import",
+       {{"a.xlsx", {jsonBook("a", "json,Rewards_Json", std::string(kRewards) + "\ntype Stamp struct{ At time.Time }")}}},
+       undeclared_use + "在文件@a.xlsx第1张表第2列，类型为：\"Stamp\"，没有声明的是：\"time.Time\"", true},
+      {"the json package where the main sheet decodes nothing",
+       {{"a.xlsx", {table("a"), book("bag", {"id", "items"}, {"int", "json,Raw"}, {}, {"", "type Raw = json.RawMessage"})}}},
+       undeclared_use + "在文件@a.xlsx第2张表第2列，类型为：\"Raw\"，没有声明的是：\"json.RawMessage\"", true},
+      {"a method whose receiver type was renamed",
+       {{"a.xlsx",
+         {jsonBook("a", "json,Gifts_Json",
+                   "type Gift struct{ Id int32 }\ntype Gifts_Json struct {\n\tsource string\n\titem []*Gift\n}\n"
+                   "func (r Rewards_Json) Items() []*Gift { return r.item }")}}},
+       "json字段第四行声明的方法的接收者类型在所有表文件中都没有声明，在文件@a.xlsx第1张表第2列，方法为：\"Items\"，"
+       "接收者类型为：\"Rewards_Json\"",
+       true},
+      {"the first undeclared type in walk order",
+       {{"a.xlsx", {jsonBook("a", "json,Rewards_Json", "type Rewards_Json struct {\n\tsource string\n\titem []*Reward\n}")}},
+        {"b.xlsx", {jsonBook("b", "json,Effects", "")}}},
+       "主表json字段的元素类型（类型名去掉末尾6个字节）在所有表文件中都没有声明，请在某个json字段的第四行声明它，"
+       "在文件@a.xlsx第1张表第2列，类型名为：\"Rewards_Json\"，元素类型为：\"Reward\"",
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Error error = runAfresh(c.books);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(*error, at(c.message));
+    EXPECT_EQ(test::fileExists(root + "def/a.go"), c.a_written);
+    EXPECT_FALSE(test::fileExists(root + "def/common.go"));
+  }
+}
+
+TEST_F(GoSafeRun, ListsEveryUndeclaredJsonTypeInWalkOrder) {
+  const std::vector<Book> books = {
+      {"a.xlsx", {jsonBook("a", "json,Rewards_Json", "type Rewards_Json struct {\n\tsource string\n\titem []*Reward\n}")}},
+      {"b.xlsx", {jsonBook("b", "json,Effects", ""), book("bag", {"id", "gift"}, {"int", "json,*Gift"})}},
+  };
+  for (const Book& b : books) test::writeWorkbook(root + b.file, b.sheets);
+  RunContext ctx;
+  ASSERT_EQ(runGeneration(ctx, root), at("主表json字段的元素类型（类型名去掉末尾6个字节）在所有表文件中都没有声明，"
+                                         "请在某个json字段的第四行声明它，在文件@a.xlsx第1张表第2列，类型名为："
+                                         "\"Rewards_Json\"，元素类型为：\"Reward\""));
+  std::vector<std::string> shown;
+  for (const std::string& error : table::jsonTypeErrors(ctx)) shown.push_back(error.substr(error.find("在文件")));
+  const std::vector<std::string> expected = {
+      at("在文件@a.xlsx第1张表第2列，类型名为：\"Rewards_Json\"，元素类型为：\"Reward\""),
+      // The same name used by a declaration of row 4: its own line.
+      at("在文件@a.xlsx第1张表第2列，类型为：\"Rewards_Json\"，没有声明的是：\"Reward\""),
+      at("在文件@b.xlsx第1张表第2列，类型为：\"Effects\"，没有声明的是：\"Effects\""),
+      at("在文件@b.xlsx第1张表第2列，类型名为：\"Effects\"，元素类型为：\"E\""),
+      at("在文件@b.xlsx第2张表第2列，类型为：\"*Gift\"，没有声明的是：\"Gift\""),
+  };
+  EXPECT_EQ(shown, expected);
+}
+
+// Declarations that one workbook's row 4 makes serve the json columns of
+// every workbook, and whatever the check lets through Go builds.
+TEST_F(GoSafeRun, AcceptsJsonDeclarationsGoCompiles) {
+  const std::string kGeneric =
+      "type Pair[K comparable, V any] struct {\n\tkey K\n\tval V\n}\n"
+      "type Gift struct {\n\tName string `json:\"name\"`\n\tRaw  json.RawMessage `json:\"raw\"`\n\tTag  Pair[string, *Reward]\n}\n"
+      "type Gifts_Json struct {\n\tsource string\n\titem []*Gift\n}\n"
+      "const (\n\tGiftMax = iota + 1 // { not a brace\n\tGiftMin\n)\n"
+      "var giftNames = map[string]int{\"}\": 1, `{`: '}'}\n"
+      "/* a comment with ) */\n"
+      "func (h *Hero) Label() string { return fmt.Sprint(h.Id) }";
+  const std::vector<Book> books = {
+      {"hero.xlsx",
+       {book("hero", {"id", "rewards", "gifts", "bag"}, {"unique", "json,Rewards_Json", "json,Gifts_Json", "sheet"},
+             {{"1", "[{\"id\":1}]", "[{\"name\":\"rose\"}]", "-"}}, {"", kRewards, kGeneric, "2"}),
+        book("bag", {"id", "items", "extra"}, {"int", "json,[]Reward", "json,map[string]*Gift"})}},
+      // Its row 4 is empty: the types come from hero.xlsx.
+      {"item.xlsx", {jsonBook("item", "json,Rewards_Json", " ")}},
+      {"shop.xlsx", {book("shop", {"id", "__"}, {"unique", "json,Unused_Json"}, {{"1", ""}}, {"", "type Coupon []*Gift"})}},
+  };
+  Error error = runAfresh(books);
+  ASSERT_FALSE(error.has_value()) << *error;
+  const test::GoRun vet = goVet();
+  if (vet.ran) EXPECT_EQ(vet.status, 0) << vet.output;
+}
+
 // ---- The name lists against the generated text ----
 
 // Package-level names declared by Go source text: func, type and var
@@ -404,6 +575,42 @@ TEST_F(GoSafeRun, TopLevelNamesAreThoseOfTheTableFile) {
   EXPECT_EQ(listed, declaredIn(test::readText(root + "def/item.go")));
   EXPECT_TRUE(std::binary_search(listed.begin(), listed.end(), "Kind_ArmorSet"));
   EXPECT_FALSE(std::binary_search(listed.begin(), listed.end(), "fHpBonus"));
+}
+
+// The package names that Go source text imports: the last element of each
+// path of its import list.
+Names importedIn(const std::string& text) {
+  Names names;
+  const size_t start = text.find("import (");
+  const size_t end = text.find(")", start);
+  for (size_t q = text.find('"', start); q < end; q = text.find('"', q + 1)) {
+    const size_t close = text.find('"', q + 1);
+    const std::string path = text.substr(q + 1, close - q - 1);
+    names.push_back(path.substr(path.rfind('/') + 1));
+    q = close;
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(GoSafeRun, ImportedPackageNamesAreThoseOfTheGeneratedFiles) {
+  ASSERT_FALSE(run({{"a.xlsx", {jsonBook("a")}}, {"b.xlsx", {table("b")}}}).has_value());
+  const Names with_json = importedIn(test::readText(root + "def/a.go"));
+  const Names without_json = importedIn(test::readText(root + "def/b.go"));
+  Names all = importedIn(test::readText(root + "def/common.go"));
+  all.insert(all.end(), with_json.begin(), with_json.end());
+  std::sort(all.begin(), all.end());
+  all.erase(std::unique(all.begin(), all.end()), all.end());
+  Names listed(table::importedPackageNames().begin(), table::importedPackageNames().end());
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(listed, all);
+  for (const std::string& name : listed) {
+    EXPECT_EQ(table::importedByTableFile(name, true), std::binary_search(with_json.begin(), with_json.end(), name))
+        << name;
+    EXPECT_EQ(table::importedByTableFile(name, false),
+              std::binary_search(without_json.begin(), without_json.end(), name))
+        << name;
+  }
 }
 
 TEST_F(GoSafeRun, CommonFileNamesAreThoseOfTheCommonFile) {

@@ -35,8 +35,9 @@ SheetSpec table(const std::string& name, int rows = 1) {
 // One whose main sheet decodes a json column: its table file imports the
 // json package.
 SheetSpec jsonTable(const std::string& name) {
-  const char* type = "type Bag_Json struct {\n\tsource string\n\titem []*int32\n}";
-  return {name, {{"编号", "背包"}, {"id", "bag"}, {"int", "json,Bag_Json"}, {" ", type}, {"1", "[1]"}}};
+  // Bags_Json decodes into a list of its element type Bag.
+  const char* type = "type Bag = int32\ntype Bags_Json struct {\n\tsource string\n\titem []*Bag\n}";
+  return {name, {{"编号", "背包"}, {"id", "bag"}, {"int", "json,Bags_Json"}, {" ", type}, {"1", "[1]"}}};
 }
 
 class OutputFiles : public ::testing::Test {

@@ -5,6 +5,7 @@
 #include "emit/common/common_file.h"
 #include "emit/table/convert.h"
 #include "emit/table/declarations.h"
+#include "emit/table/json_text_checks.h"
 #include "emit/table/run_checks.h"
 #include "tool/main/command_line.h"
 #include "tool/main/conversion_pipeline.h"
@@ -36,6 +37,8 @@ Error runGeneration(RunContext& run, const std::string& dir) {
   if (Error e = runWalkSteps(run, steps, dst, workers)) return e;
   // Referer columns may name tables of workbooks converted after them.
   if (Error e = table::checkRunReferences(run)) return e;
+  // Json types may be declared by any workbook's row 4.
+  if (Error e = table::checkJsonTypes(run)) return e;
   if (Error e = table::rewriteCycleTables(run)) return e;
   const std::string common_file = dst + "common.go";
   if (Error e = common::finishCommonFile(run.common_file, common_file)) return e;
