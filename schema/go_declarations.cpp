@@ -104,20 +104,26 @@ class DeclarationReader {
     return group([this, kind](bool first) { return valueSpec(kind, first); });
   }
 
-  // One spec, or a parenthesised list of them; `spec` is told whether it
-  // reads the first.
-  template <typename Spec>
-  bool group(Spec spec) {
-    if (!peek().is("(")) return spec(true);
-    take();
-    for (bool first = true; !peek().is(")"); first = false) {
-      if (!spec(first)) return false;
-      if (peek().is(")")) break;
+  // Items separated by ";" (written or at line ends) up to `close`, the
+  // opening bracket read; `item` is told whether it reads the first.
+  template <typename Item>
+  bool statements(std::string_view close, Item item) {
+    for (bool first = true; !peek().is(close); first = false) {
+      if (!item(first)) return false;
+      if (peek().is(close)) break;
       if (!peek().endsStatement()) return problem(goTokenExpected(";"));
       take();
     }
     take();
     return true;
+  }
+
+  // One spec, or a parenthesised list of them.
+  template <typename Spec>
+  bool group(Spec spec) {
+    if (!peek().is("(")) return spec(true);
+    take();
+    return statements(")", spec);
   }
 
   bool typeSpec() {
@@ -336,15 +342,7 @@ class DeclarationReader {
   }
 
   bool fields(std::vector<GoTypeName>& uses) {
-    if (!expect("{")) return false;
-    while (!peek().is("}")) {
-      if (!field(uses)) return false;
-      if (peek().is("}")) break;
-      if (!peek().endsStatement()) return problem(goTokenExpected(";"));
-      take();
-    }
-    take();
-    return true;
+    return expect("{") && statements("}", [&](bool) { return field(uses); });
   }
 
   // "a, b T", "T", "*T", "pkg.T", "T[P]", each with an optional tag.

@@ -35,9 +35,9 @@ constexpr std::array<std::string_view, 62> kCommonNames = {
 // Imported by common.go (all of them) and by table files (the first nine,
 // and json where the main sheet has a json column); xlsx is the workbook
 // reader's package name whatever its import path.
-constexpr std::array<std::string_view, 20> kImportedNames = {
-    "fmt",  "os",   "strconv", "strings", "sync",   "xlsx", "reflect", "exec", "filepath", "json",
-    "errors", "io", "ioutil",  "http",    "regexp", "zip",  "xml",     "md5",  "math",     "utf8",
+constexpr std::array<std::string_view, 23> kImportedNames = {
+    "fmt",    "os", "strconv", "strings", "sync",   "xlsx", "reflect", "exec", "filepath", "json",    "errors", "io",
+    "ioutil", "http", "regexp", "zip",    "xml",    "md5",  "math",    "utf8", "syscall",  "time",    "url",
 };
 constexpr size_t kTableFileImports = 9;
 
