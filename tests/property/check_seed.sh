@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# One seed of the property test: writes the seed's workbook set (and its
+# mutated copy), runs defgen and defgen-res on each, and judges every run.
+#   green: the package builds and vets, and a Go test reloads every table
+#          from its unchanged workbook with records equal to the compiled-in
+#          ones; where the seed mutated a data cell, the same test loads the
+#          mutated workbook through the table's loader, which must refuse it
+#          and keep its records.
+#   red:   the line names a workbook of the set.
+# A base set must be green and a mutated one red.
+# Prints one line per run: "run SEED PROGRAM SET green|red|failed DETAIL".
+# usage: check_seed.sh SEED BUILD_DIR WORK_ROOT
+set -u
+seed=$1 build=$2 root=$3
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../../scripts/go-env"
+work=$root/seed-$seed
+rm -rf "$work"
+mkdir -p "$work"
+if ! "$build/tests/property/property_set" "$seed" "$work" 2>"$work/generator.err"; then
+  echo "run $seed generator base failed the generator stopped: $(head -c 300 "$work/generator.err")"
+  exit 0
+fi
+field() { sed -n "s/^$1=//p" "$work/set.txt"; }
+mutation=$(field mutation)
+mutated_workbook=$(field mutated_workbook)
+data_cell=$(field data_cell)
+failed=0
+
+# The Go test that loads the mutated workbook through the loader of the
+# unmutated package: it must refuse it, name it, and keep the records.
+mutation_test() {
+  local pkg=$1 workbook=$2 table
+  table=$(sed -n 's/^\t\t`'"$(basename "$workbook")"'`: { Load\([^,]*\), .*/\1/p' "$pkg/common.go")
+  [ -n "$table" ] || return 1
+  cat <<GO
+package def
+
+import (
+	"reflect"
+	"strings"
+	"testing"
+)
+
+func TestZzMutatedWorkbookIsRefusedAndTheRecordsStay(t *testing.T) {
+	before := Get$table()
+	const path = \`$workbook\`
+	msg := Load$table(path)
+	if msg == "" {
+		t.Fatalf("the loader accepted the mutated workbook %s", path)
+	}
+	if !strings.Contains(msg, "$(basename "$workbook")") {
+		t.Errorf("the loader's message does not name the workbook: %s", msg)
+	}
+	if reflect.ValueOf(Get$table()).Pointer() != reflect.ValueOf(before).Pointer() || !reflect.DeepEqual(Get$table(), before) {
+		t.Errorf("the records changed after a refused load (%s)", msg)
+	}
+}
+GO
+}
+
+# judge PROGRAM SET: one run and its verdict.
+judge() {
+  local prog=$1 set=$2 in=$work/$1/$2 out line status expect paths name
+  mkdir -p "$work/$prog"
+  cp -a "$work/$set" "$in"
+  out=$(bash "$here/../go/run_defgen.sh" "$build/$prog" "$in" 2>&1)
+  status=$?
+  line=$(printf '%s' "$out" | sed 's/\x1b\[[0-9;]*m//g' | head -n 1)
+  expect=green
+  [ "$set" = mutated ] && expect=red
+  if [ $status -ne 0 ]; then
+    echo "run $seed $prog $set failed the program did not end cleanly: $out"
+    return 1
+  fi
+  if [ "$line" != "Successful completed !" ]; then
+    paths=$(field "${set}_paths")
+    for name in $paths; do
+      if [[ "$line" == *"$in/$name"* ]]; then
+        if [ $expect = green ]; then
+          echo "run $seed $prog $set failed a valid set was refused: $line"
+          return 1
+        fi
+        echo "run $seed $prog $set red $line"
+        return 0
+      fi
+    done
+    echo "run $seed $prog $set failed the red line names no workbook of the set: $line"
+    return 1
+  fi
+  local gopath=$work/$prog/$set-gopath pkg log=$work/$prog/$set-go.log
+  pkg=$gopath/src/def
+  mkdir -p "$pkg"
+  find "$in/def" -type f -name '*.go' -exec cp {} "$pkg/" \;
+  bash "$here/../go/reload_parity_test.sh" "$pkg" >"$pkg/zz_reload_parity_test.go"
+  if [ "$set" = base ] && [ "$data_cell" = 1 ]; then
+    if ! mutation_test "$pkg" "$work/mutated/$mutated_workbook" >"$pkg/zz_mutation_test.go"; then
+      echo "run $seed $prog $set failed no loader registered for $mutated_workbook"
+      return 1
+    fi
+  fi
+  if ! (cd "$pkg" && use_gopath "$gopath" && go build . && go vet . && DEFGEN_INPUT=$in go test -count=1 .) >"$log" 2>&1; then
+    echo "run $seed $prog $set failed $( [ $expect = red ] && echo "a mutated set was accepted and then ")go said: $(grep -v '^\(FAIL\|---\|ok\|#\)' "$log" | head -n 3 | tr '\n' ' ' | head -c 600)"
+    return 1
+  fi
+  if [ $expect = red ]; then
+    echo "run $seed $prog $set failed a mutated set was accepted ($(field what))"
+    return 1
+  fi
+  echo "run $seed $prog $set green"
+}
+
+for prog in defgen defgen-res; do
+  judge "$prog" base || failed=1
+  if [ -n "$mutation" ]; then judge "$prog" mutated || failed=1; fi
+done
+if [ $failed = 0 ]; then
+  rm -rf "$work"
+else
+  echo "note $seed known=$(field base_known)/$(field mutated_known) mutation=$mutation: $(field what) [$(field mutated_workbook) $(field where)]"
+fi

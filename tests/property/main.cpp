@@ -1,0 +1,84 @@
+// property_set SEED DIR: writes the workbook set of SEED into DIR/base, its
+// mutated copy (when the seed draws one) into DIR/mutated, and DIR/set.txt,
+// which says what was mutated and where, for scripts/property-test.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/property/mutations.h"
+#include "tests/property/set_generator.h"
+#include "tests/property/set_writer.h"
+
+using namespace defgen::property;
+
+namespace {
+
+std::string paths(const WorkbookSet& set) {
+  std::string out;
+  for (const Workbook& book : set.workbooks) out += (out.empty() ? "" : " ") + book.path;
+  return out;
+}
+
+std::string skippedByRes(const WorkbookSet& set) {
+  std::string out;
+  for (const Workbook& book : set.workbooks) {
+    if (book.res_skips) out += (out.empty() ? "" : " ") + book.path;
+  }
+  return out;
+}
+
+// The classes of input whose handling is being built now that the set holds.
+std::string knownClasses(const WorkbookSet& set) {
+  bool height = false, without_r = false;
+  for (const Workbook& book : set.workbooks) {
+    without_r |= book.cells_without_r;
+    for (const Sheet& sheet : book.sheets) height |= sheet.height_rows > 0;
+  }
+  std::vector<std::string> classes = set.known;
+  if (height) classes.push_back("height-rows");
+  if (without_r) classes.push_back("cells-without-r");
+  std::string out;
+  for (const std::string& name : classes) out += (out.empty() ? "" : ",") + name;
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: property_set SEED DIR\n");
+    return 2;
+  }
+  const uint64_t seed = std::strtoull(argv[1], nullptr, 10);
+  const std::string dir = argv[2];
+  Random random(seed);
+  const WorkbookSet base = generateSet(random);
+  WorkbookSet mutated = base;
+  Mutation mutation;
+  const bool mutate = random.percent(85) && mutateSet(random, mutated, mutation);
+  std::filesystem::create_directories(dir + "/base");
+  writeSet(base, dir + "/base");
+  std::ofstream info(dir + "/set.txt");
+  info << "seed=" << seed << "\n"
+       << "base_paths=" << paths(base) << "\n"
+       << "res_skips=" << skippedByRes(base) << "\n"
+       << "base_known=" << knownClasses(base) << "\n";
+  if (mutate) {
+    std::filesystem::create_directories(dir + "/mutated");
+    writeSet(mutated, dir + "/mutated");
+    std::string names = paths(mutated);
+    if (mutation.workbook == "old.xlsx") names += " old.xlsx";
+    std::string known = knownClasses(mutated);
+    if (!mutation.known.empty()) known += (known.empty() ? "" : ",") + mutation.known;
+    info << "mutation=" << mutation.category << "\n"
+         << "mutated_paths=" << names << "\n"
+         << "mutated_workbook=" << mutation.workbook << "\n"
+         << "data_cell=" << (mutation.data_cell ? 1 : 0) << "\n"
+         << "mutated_known=" << known << "\n"
+         << "where=sheet " << mutation.sheet << " row " << mutation.row << " column " << mutation.column << "\n"
+         << "what=" << mutation.what << "\n";
+  }
+  return info ? 0 : 1;
+}
