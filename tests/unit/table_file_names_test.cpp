@@ -24,13 +24,17 @@ std::string platformRule(const std::string& suffix, const std::string& platform)
          "平台上编译这样的表文件";
 }
 
+std::string sign(const std::string& first) {
+  return "配置文件名不能以\"" + first + "\"开头，Go只编译以字母、数字或非ASCII字符开头的文件";
+}
+
 TEST(TableFileNames, AcceptsWhatGoBuildsEverywhere) {
   for (const char* below : {"item.go", "item - Copy.go", "item_2.go", "maps/zone.go", "a/b/c.go", "ios.go", "linux.go",
                             "x_unix.go", "x_iosx.go", "x_test1.go", "x_testing.go", "test.go", "x_.go", "装备.go",
                             "x_linux_arm64_v2.go", "commons.go", "Def/item.go", "maps_ios/zone.go",
                             // Only the part before the first dot names a device.
                             "auxiliary.go", "con1.go", "com10.go", "lpt0.go", "x.aux.go", "nul_2.go", "maps/console/a.go",
-                            "com/a.go", "a b/c.go", "a#b%c.go", "(1).go"}) {
+                            "com/a.go", "a b/c.go", "a#b%c.go", "9item.go"}) {
     EXPECT_EQ(checkTableFileName(kSf, below), std::nullopt) << below;
   }
 }
@@ -83,6 +87,12 @@ TEST(TableFileNames, RefusesWhatGoLeavesOut) {
       {"common.go", refusal(common, "common.go")},
       {"Common.go", refusal(common, "Common.go")},
       {"maps/common.go", refusal(common, "common.go")},
+      // go build takes no file that starts with another ASCII sign.
+      {"{old}.go", refusal(sign("{"), "{old}.go")},
+      {"~item.go", refusal(sign("~"), "~item.go")},
+      {"-x.go", refusal(sign("-"), "-x.go")},
+      {" item.go", refusal(sign(" "), " item.go")},
+      {"maps/(1).go", refusal(sign("("), "(1).go")},
       {"_old/item.go", directory + "\"_old\""},
       {"maps/testdata/item.go", directory + "\"testdata\""},
   };

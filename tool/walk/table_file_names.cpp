@@ -127,6 +127,14 @@ Error checkTableFileName(const std::string& sf, std::string_view below) {
   if (name.starts_with("_") || name.starts_with(".")) {
     return refusal("配置文件名不能以\"_\"或\".\"开头，Go会忽略这样的表文件", sf, name);
   }
+  // go build refuses an input file whose name starts with an ASCII sign
+  // other than "." and "_" ("invalid input file name"): it could read as an
+  // option on a command line.
+  if (const unsigned char first = name.empty() ? 'x' : name[0];
+      first < 0x80 && !(first >= '0' && first <= '9') && !(asciiLower(char(first)) >= 'a' && asciiLower(char(first)) <= 'z')) {
+    return refusal("配置文件名不能以\"" + std::string(1, char(first)) + "\"开头，Go只编译以字母、数字或非ASCII字符开头的文件",
+                   sf, name);
+  }
   if (!name.ends_with(".go")) {
     return refusal("配置文件名中的第一个\".xlsx\"换成\".go\"后成为表文件名，它不以\".go\"结尾，Go不会编译它", sf, name);
   }
