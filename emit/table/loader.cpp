@@ -108,7 +108,8 @@ constexpr std::string_view kSheetCheck =
 // columns alone would leave it unread, which Go rejects.
 constexpr std::string_view kRdxUnread = "\t\t_ = rdx\r\n";
 
-constexpr std::string_view kListCollection = "\tvar cnf []*$N$\r\n";
+// An empty list like the compiled-in one, not nil, when every row is skipped.
+constexpr std::string_view kListCollection = "\tcnf := []*$N${}\r\n";
 constexpr std::string_view kMapCollection = "\tcnf := make(map[int32]*$N$)\r\n";
 constexpr std::string_view kStoreInList = "\t\tcnf = append(cnf, itm)\r\n";
 constexpr std::string_view kStoreInMap = "\t\tcnf[itm.$U$] = itm\r\n";

@@ -193,7 +193,7 @@ class Builder {
       plan.unique = !plan.draft && random_.percent(75);
       std::string file = random_.percent(15) ? styled(plan.word) : plan.word;
       if (random_.percent(5)) file = plan.word + "-list";
-      if (plan.draft) file = random_.percent(50) ? "{" + plan.word + "}" : "9" + plan.word;
+      if (plan.draft) file = (random_.percent(50) ? "0" : "9") + plan.word;
       const std::string dir = random_.percent(20) ? random_.pick<std::string>({"maps/", "data/", "sub/"}) : "";
       plan.path = dir + file + ".xlsx";
       if (plan.unique) {

@@ -189,7 +189,8 @@ TEST(LoaderText, CollectionFollowsUniqueColumn) {
   EXPECT_EQ(count(map, "\tcnf := make(map[int32]*Item)\r\n"), 1u);
   EXPECT_EQ(count(map, "\t\tcnf[itm.Id] = itm\r\n\t}\r\n"), 1u);
   const std::string list = loaderText(noticeSchema(), "notice.xlsx", "", LoaderLocation::BesideExecutable);
-  EXPECT_EQ(count(list, "\r\n\tvar cnf []*Notice\r\n"), 1u);
+  // An empty list, not nil, like the compiled-in literal of a table whose rows are all skipped.
+  EXPECT_EQ(count(list, "\r\n\tcnf := []*Notice{}\r\n"), 1u);
   EXPECT_EQ(count(list, "\t\tcnf = append(cnf, itm)\r\n\t}\r\n"), 1u);
 }
 

@@ -34,7 +34,7 @@ func LoadNotice(file string) (msg string) {
 	var val string
 	var ok bool
 	_, _ = val, ok
-	var cnf []*Notice
+	cnf := []*Notice{}
 	for rdx, row := range f.Sheets[0].Rows[4:] {
 		if rowText(row, 0) == `` {
 			continue

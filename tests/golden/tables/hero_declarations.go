@@ -163,7 +163,7 @@ func LoadHeroInfo(file string) (msg string) {
 	var val string
 	var ok bool
 	_, _ = val, ok
-	var cnf []*HeroInfo
+	cnf := []*HeroInfo{}
 	for rdx, row := range f.Sheets[0].Rows[4:] {
 		if rowText(row, 0) == `` {
 			continue

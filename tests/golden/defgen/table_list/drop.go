@@ -149,7 +149,7 @@ func LoadDrop(file string) (msg string) {
 	var val string
 	var ok bool
 	_, _ = val, ok
-	var cnf []*Drop
+	cnf := []*Drop{}
 	for rdx, row := range f.Sheets[0].Rows[4:] {
 		if rowText(row, 0) == `` {
 			continue
