@@ -8,7 +8,8 @@
 #          and keep its records.
 #   red:   the line names a workbook of the set.
 # A base set must be green and a mutated one red.
-# Prints one line per run: "run SEED PROGRAM SET green|red|failed DETAIL".
+# Prints one line per run: "run SEED PROGRAM SET green|red|failed DETAIL",
+# and for a failed seed a line "note SEED ..." on its mutation.
 # usage: check_seed.sh SEED BUILD_DIR WORK_ROOT
 set -u
 seed=$1 build=$2 root=$3
@@ -110,12 +111,18 @@ judge() {
   echo "run $seed $prog $set green"
 }
 
+# A failed run of a set that holds input whose handling is being built now
+# carries the class: "[known: CLASS,...]".
 for prog in defgen defgen-res; do
-  judge "$prog" base || failed=1
-  if [ -n "$mutation" ]; then judge "$prog" mutated || failed=1; fi
+  for set in base ${mutation:+mutated}; do
+    verdict=$(judge "$prog" "$set") || failed=1
+    known=$(field "${set}_known")
+    if [[ "$verdict" == "run $seed $prog $set failed "* ]] && [ -n "$known" ]; then verdict+=" [known: $known]"; fi
+    printf '%s\n' "$verdict"
+  done
 done
 if [ $failed = 0 ]; then
   rm -rf "$work"
 else
-  echo "note $seed known=$(field base_known)/$(field mutated_known) mutation=$mutation: $(field what) [$(field mutated_workbook) $(field where)]"
+  echo "note $seed mutation=$mutation: $(field what) [$(field mutated_workbook) $(field where)]"
 fi
