@@ -40,9 +40,23 @@ Error readConversion(Conversion& c, Workers* workers) {
 }
 
 Error claimConversion(RunContext& run, Conversion& c) {
-  if (Error e = headerPass(c.sf, c.workbook, run.const_fields, c.schema)) return e;
-  if (Error e = claimRegistryKey(run, c.sf, fileName(c.sf))) return e;
-  if (Error e = claimTopLevelNames(run, c.sf, c.schema)) return e;
+  if (Error e = passConversionHeader(run, c)) return e;
+  return claimConversionNames(run, c);
+}
+
+Error passConversionHeader(RunContext& run, Conversion& c) {
+  return headerPass(c.sf, c.workbook, run.const_fields, c.schema);
+}
+
+Error claimConversionNames(RunContext& run, Conversion& c, std::vector<std::string>* every_error) {
+  Error key = claimRegistryKey(run, c.sf, fileName(c.sf));
+  if (key && every_error == nullptr) return key;
+  Error names = claimTopLevelNames(run, c.sf, c.schema);
+  if (every_error != nullptr) {
+    if (key) every_error->push_back(*key);
+    if (names) every_error->push_back(*names);
+  }
+  if (key || names) return key ? key : names;
   // Referers within the table are linked at package initialisation; those
   // that only a later workbook shows to close a cycle are written that way
   // once every workbook is converted (rewriteCycleTables).
@@ -68,6 +82,17 @@ Error writeConversionText(const BuildSettings& settings, Workers* workers, Conve
     c.file = std::move(file);
   }
   return std::nullopt;
+}
+
+Error checkConversionText(const BuildSettings& settings, Workers* workers, Conversion& c,
+                          std::vector<std::string>& errors) {
+  // With a sink, the rows of a large table are dropped as they are formatted.
+  const TextSink drop = [](std::string_view) {};
+  TableFileInput in{c.sf, fileName(c.sf), c.workbook, c.schema, settings, c.linked_later, workers, &drop};
+  in.every_error = &errors;
+  const Error first = writeTableFile(in, c.text, c.values);
+  std::string().swap(c.text);
+  return first;
 }
 
 Error commitConversion(RunContext& run, Conversion& c) {

@@ -2,6 +2,7 @@
 // The conversion of one workbook: read it, run the header pass, write its
 // table file and register the table in the common file.
 #include <string>
+#include <vector>
 
 #include "base/error.h"
 #include "base/platform.h"
@@ -38,12 +39,22 @@ struct Conversion {
 //    side.
 Error readConversion(Conversion& c, Workers* workers = nullptr);
 // 2. The header pass and the claims of run-wide names (const fields,
-//    registry key, top-level names).
+//    registry key, top-level names): the two steps below.
 Error claimConversion(RunContext& run, Conversion& c);
+Error passConversionHeader(RunContext& run, Conversion& c);
+// With `every_error`, a clash of the registry key does not keep the names
+// from being claimed: the message of each of the two that fails is appended
+// (of the names, the first clash: the others mostly follow from one name).
+Error claimConversionNames(RunContext& run, Conversion& c, std::vector<std::string>* every_error = nullptr);
 // 3. The table file's text; `workers`, when given, format the rows of a
 //    large table side by side. The text is written to a temporary file
 //    beside the table file where it can be.
 Error writeConversionText(const BuildSettings& settings, Workers* workers, Conversion& c);
+// 3 for a check: the text is formatted and dropped, no file is opened, and
+//    the message of every value that does not convert is appended to
+//    `errors` (see writeDataLiteral); the result is the first.
+Error checkConversionText(const BuildSettings& settings, Workers* workers, Conversion& c,
+                          std::vector<std::string>& errors);
 // 4. Puts the table file in place and records the table in the run.
 Error commitConversion(RunContext& run, Conversion& c);
 

@@ -115,6 +115,18 @@ bool fitsInt32(int64_t v) {
   return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
 }
 
+// A value that does not convert, at its main sheet cell (for a cell of a
+// referenced sheet: the cell that names its row).
+struct CellError {
+  uint32_t row = 0;     // 1-based
+  uint32_t column = 0;  // 0-based
+  std::string text;
+};
+
+bool beforeInSheet(const CellError& a, const CellError& b) {
+  return a.row != b.row ? a.row < b.row : a.column < b.column;
+}
+
 // The text of one range of the main sheet's rows and what those rows held,
 // formatted on its own so that ranges can be formatted side by side.
 struct RowsPart {
@@ -129,6 +141,9 @@ struct RowsPart {
   Error error;  // the first value of the range that does not convert
   uint32_t error_row = 0;     // its 1-based row
   uint32_t error_column = 0;  // its 0-based column
+  // When every error is gathered, instead: each value that does not convert.
+  std::vector<CellError> errors;
+  bool unread_key = false;  // a unique value among them
 };
 
 // What every range reads, and the size of the table file so far.
@@ -143,6 +158,7 @@ struct LiteralContext {
   uint64_t head_size;                   // the table file before the rows
   std::atomic<uint64_t> rows_size = 0;  // the rows formatted so far, in all ranges
   std::atomic<bool> too_large = false;  // past kTableFileBound: rows are checked, no longer kept
+  bool every_error = false;             // a failing value does not end the rows (see writeDataLiteral)
 };
 
 // Formats the rows of one range.
@@ -163,14 +179,24 @@ class RowWriter {
       out_ += kRowOpenHead;
       out_ += context_.N;
       out_ += kRowOpenTail;
+      row_failed_ = false;
       for (uint32_t c = 0; c < columns_.size(); ++c) {
         if (!columns_[c].named()) continue;
         if (Error e = writeValue(r + 1, c, row.text(c))) {
+          if (context_.every_error) {
+            gather(r + 1, c, std::move(*e));
+            continue;
+          }
           part_.error = std::move(e);
           part_.error_row = r + 1;
           part_.error_column = c;
           return;
         }
+      }
+      // A row with an error is no record; the next row follows its start.
+      if (row_failed_) {
+        out_.resize(row_start);
+        continue;
       }
       out_ += kRowClose;
       keepWithinBound(row_start);
@@ -178,6 +204,11 @@ class RowWriter {
   }
 
  private:
+  void gather(uint32_t row_no, uint32_t c, std::string text) {
+    part_.errors.push_back({row_no, c, std::move(text)});
+    row_failed_ = true;
+  }
+
   // Past the bound the rows are still checked, so that the first value that
   // does not convert is found wherever it is, but their text is dropped.
   void keepWithinBound(size_t row_start) {
@@ -227,7 +258,10 @@ class RowWriter {
       case BaseType::Unique: {
         // Duplicates are found once every range is formatted.
         auto value = decimalInteger(v);
-        if (!value || *value < 0 || !fitsInt32(*value)) return fail(kUniqueMessage);
+        if (!value || *value < 0 || !fitsInt32(*value)) {
+          part_.unread_key = true;
+          return fail(kUniqueMessage);
+        }
         part_.keys.push_back(int32_t(*value));
         part_.key_rows.push_back(row_no);
         appendInt(out_, *value);
@@ -293,8 +327,11 @@ class RowWriter {
       };
       if (!first) out_ += kSeparator;
       first = false;
-      if (!fillsNestedRecord(target)) return fail(kNestedTypeMessage);
-      if (Error e = writeNestedValue(target, nv, fail)) return e;
+      // Each cell of the row that does not convert is its own error.
+      if (Error e = fillsNestedRecord(target) ? writeNestedValue(target, nv, fail) : fail(kNestedTypeMessage)) {
+        if (!context_.every_error) return e;
+        gather(row_no, c, std::move(*e));
+      }
     }
     out_ += kNestedClose;
     if (c + 1 != columns_.size()) out_ += kAfterNested;
@@ -341,10 +378,10 @@ class RowWriter {
   const std::vector<Column>& columns_;
   std::string scratch_;
   std::string nested_scratch_;
+  bool row_failed_ = false;  // a value of the row being written did not convert
 };
 
-// The row and key of the first unique value that an earlier row holds too,
-// within the rows before (`limit_row`, `limit_column`); nullopt when none.
+// The row and key of a unique value that an earlier row holds too.
 struct Duplicate {
   uint32_t row;
   int32_t key;
@@ -377,8 +414,10 @@ class KeySet {
   std::unordered_set<int32_t> hashed_;
 };
 
-std::optional<Duplicate> firstDuplicate(const std::vector<RowsPart>& parts, uint32_t limit_row,
-                                        uint32_t limit_column, uint32_t unique_column) {
+// Calls `visit` with each unique value that an earlier row holds too, in row
+// order, as long as it returns true.
+template <typename Visit>
+void visitDuplicates(const std::vector<RowsPart>& parts, Visit visit) {
   size_t count = 0;
   int32_t low = INT32_MAX, high = 0;
   for (const RowsPart& part : parts) {
@@ -388,16 +427,25 @@ std::optional<Duplicate> firstDuplicate(const std::vector<RowsPart>& parts, uint
       high = std::max(high, key);
     }
   }
-  if (count < 2) return std::nullopt;
+  if (count < 2) return;
   KeySet seen(low, high, count);
   for (const RowsPart& part : parts) {
     for (size_t i = 0; i < part.keys.size(); ++i) {
-      const uint32_t row = part.key_rows[i];
-      if (row > limit_row || (row == limit_row && unique_column > limit_column)) return std::nullopt;
-      if (!seen.insert(part.keys[i])) return Duplicate{row, part.keys[i]};
+      if (!seen.insert(part.keys[i]) && !visit(Duplicate{part.key_rows[i], part.keys[i]})) return;
     }
   }
-  return std::nullopt;
+}
+
+// The first duplicate within the rows before (`limit_row`, `limit_column`);
+// nullopt when none.
+std::optional<Duplicate> firstDuplicate(const std::vector<RowsPart>& parts, uint32_t limit_row, uint32_t limit_column,
+                                        uint32_t unique_column) {
+  std::optional<Duplicate> found;
+  visitDuplicates(parts, [&](const Duplicate& d) {
+    if (d.row < limit_row || (d.row == limit_row && unique_column <= limit_column)) found = d;
+    return false;
+  });
+  return found;
 }
 
 // Rows per range of a large table; a smaller table is one range.
@@ -408,14 +456,17 @@ constexpr size_t kTailRoom = 64 << 10;
 
 class LiteralWriter {
  public:
-  LiteralWriter(std::string& out, const std::string& sf, const xlsx::Workbook& workbook,
-                const WorkbookSchema& schema, const LinkedLater& linked_later, Workers* workers, uint64_t bound,
-                const TextSink* sink, TableValues& values)
+  LiteralWriter(std::string& out, const std::string& sf, const xlsx::Workbook& workbook, const WorkbookSchema& schema,
+                const LinkedLater& linked_later, Workers* workers, uint64_t bound, const TextSink* sink,
+                TableValues& values, std::vector<std::string>* every_error)
       : out_(out),
         sink_(sink),
         context_{sf, workbook.sheets(), schema, schema.tableName(), schema.main().columns, linked_later, bound, 0},
         workers_(workers),
-        values_(values) {}
+        values_(values),
+        every_error_(every_error) {
+    context_.every_error = every_error != nullptr;
+  }
 
   Error write() {
     values_ = TableValues{};
@@ -431,7 +482,10 @@ class LiteralWriter {
     writeLinks();
     writeHotFunction();
     const uint64_t size = context_.head_size + context_.rows_size + (out_.size() - tail_start);
-    if (size > context_.bound) return tableFileTooLarge();
+    if (size > context_.bound) {
+      if (every_error_ != nullptr) every_error_->push_back(*tableFileTooLarge());
+      return tableFileTooLarge();
+    }
     return std::nullopt;
   }
 
@@ -479,6 +533,33 @@ class LiteralWriter {
       });
     }
 
+    const Error first = every_error_ != nullptr ? gatherErrors(parts) : firstError(parts);
+    // Gathering every error, what the rows held is kept all the same.
+    if (first && every_error_ == nullptr) return first;
+
+    // Room for the text after the rows too (the links hold a key per
+    // record), so that the large text is never copied to grow.
+    size_t size = kTailRoom;
+    for (const RowsPart& part : parts) size += part.text.size() + part.records * 12 * context_.linked_later.size();
+    if (!first && out_.capacity() < out_.size() + size) out_.reserve(out_.size() + size);
+    for (RowsPart& part : parts) {
+      if (!first) out_ += part.text;
+      std::string().swap(part.text);
+      if (part.unread_key) values_.keys_complete = false;
+      values_.records += part.records;
+      values_.keys.insert(values_.keys.end(), part.keys.begin(), part.keys.end());
+      std::move(part.referer_cells.begin(), part.referer_cells.end(), std::back_inserter(values_.referer_cells));
+      link_keys_.resize(context_.columns.size());
+      for (size_t c = 0; c < part.link_keys.size(); ++c) {
+        link_keys_[c].insert(link_keys_[c].end(), part.link_keys[c].begin(), part.link_keys[c].end());
+      }
+    }
+    return first;
+  }
+
+  // The first value that does not convert, in row and column order, the
+  // duplicates of unique values included; then a table file past the bound.
+  Error firstError(const std::vector<RowsPart>& parts) const {
     const RowsPart* failed = nullptr;
     for (const RowsPart& part : parts) {
       if (part.error) {
@@ -494,24 +575,36 @@ class LiteralWriter {
     }
     if (failed != nullptr) return failed->error;
     if (context_.too_large) return tableFileTooLarge();
-
-    // Room for the text after the rows too (the links hold a key per
-    // record), so that the large text is never copied to grow.
-    size_t size = kTailRoom;
-    for (const RowsPart& part : parts) size += part.text.size() + part.records * 12 * context_.linked_later.size();
-    if (out_.capacity() < out_.size() + size) out_.reserve(out_.size() + size);
-    for (RowsPart& part : parts) {
-      out_ += part.text;
-      std::string().swap(part.text);
-      values_.records += part.records;
-      values_.keys.insert(values_.keys.end(), part.keys.begin(), part.keys.end());
-      std::move(part.referer_cells.begin(), part.referer_cells.end(), std::back_inserter(values_.referer_cells));
-      link_keys_.resize(context_.columns.size());
-      for (size_t c = 0; c < part.link_keys.size(); ++c) {
-        link_keys_[c].insert(link_keys_[c].end(), part.link_keys[c].begin(), part.link_keys[c].end());
-      }
-    }
     return std::nullopt;
+  }
+
+  // The same for every error, appended to every_error_ in row and column
+  // order: the values that do not convert and each duplicate, the message
+  // of a referenced sheet's cell once; then a table file past the bound.
+  Error gatherErrors(const std::vector<RowsPart>& parts) const {
+    std::vector<CellError> cells;
+    for (const RowsPart& part : parts) cells.insert(cells.end(), part.errors.begin(), part.errors.end());
+    if (context_.schema.hasUnique()) {
+      const uint32_t unique = uint32_t(context_.schema.main().unique_column - 1);
+      std::vector<CellError> duplicates;
+      visitDuplicates(parts, [&](const Duplicate& d) {
+        duplicates.push_back({d.row, unique, *duplicateMessage(d.row, unique)});
+        return true;
+      });
+      std::vector<CellError> merged;
+      merged.reserve(cells.size() + duplicates.size());
+      std::merge(cells.begin(), cells.end(), duplicates.begin(), duplicates.end(), std::back_inserter(merged),
+                 beforeInSheet);
+      cells.swap(merged);
+    }
+    const size_t start = every_error_->size();
+    std::unordered_set<std::string> listed;
+    for (CellError& cell : cells) {
+      if (listed.insert(cell.text).second) every_error_->push_back(std::move(cell.text));
+    }
+    if (context_.too_large) every_error_->push_back(*tableFileTooLarge());
+    if (every_error_->size() == start) return std::nullopt;
+    return (*every_error_)[start];
   }
 
   // The message of a unique value that an earlier row holds too, with the
@@ -564,6 +657,7 @@ class LiteralWriter {
   LiteralContext context_;
   Workers* workers_;
   TableValues& values_;
+  std::vector<std::string>* every_error_;
   std::vector<std::vector<int32_t>> link_keys_;  // per column linked later, its keys
 };
 
@@ -571,13 +665,13 @@ class LiteralWriter {
 
 Error writeDataLiteral(std::string& out, const std::string& sf, const xlsx::Workbook& workbook,
                        const WorkbookSchema& schema, const LinkedLater& linked_later, TableValues& values) {
-  return writeDataLiteral(out, sf, workbook, schema, linked_later, nullptr, kTableFileBound, nullptr, values);
+  return writeDataLiteral(out, sf, workbook, schema, linked_later, nullptr, kTableFileBound, nullptr, values, nullptr);
 }
 
 Error writeDataLiteral(std::string& out, const std::string& sf, const xlsx::Workbook& workbook,
-                       const WorkbookSchema& schema, const LinkedLater& linked_later, Workers* workers,
-                       uint64_t bound, const TextSink* sink, TableValues& values) {
-  return LiteralWriter(out, sf, workbook, schema, linked_later, workers, bound, sink, values).write();
+                       const WorkbookSchema& schema, const LinkedLater& linked_later, Workers* workers, uint64_t bound,
+                       const TextSink* sink, TableValues& values, std::vector<std::string>* every_error) {
+  return LiteralWriter(out, sf, workbook, schema, linked_later, workers, bound, sink, values, every_error).write();
 }
 
 }  // namespace defgen::table

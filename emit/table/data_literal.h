@@ -28,6 +28,9 @@ struct TableValues {
   size_t records = 0;
   std::vector<int32_t> keys;               // values of the unique column, in row order
   std::vector<RefererCell> referer_cells;  // in row order, then column order
+  // False when a value of the unique column did not convert (known only when
+  // every error is gathered): a key may be missing from `keys`.
+  bool keys_complete = true;
 };
 
 // The main sheet's referer columns (0-based) whose records are linked at
@@ -58,8 +61,15 @@ using TextSink = std::function<void(std::string_view)>;
 // the rows and each range of rows go to it as soon as they are formatted,
 // so that the file is written meanwhile; `out` then holds only the text
 // not handed to the sink yet (on an error, the sink's text is no table).
+//
+// With `every_error`, a value that does not convert does not end the rows:
+// every value of every row is checked and the message of each that does not
+// convert is appended to it, in row and column order (each unique value
+// that an earlier row holds too; a cell of a referenced sheet's row once,
+// however many rows name that row), then the size bound's. The result is
+// the first of them; `values` holds what the rows held all the same.
 Error writeDataLiteral(std::string& out, const std::string& sf, const xlsx::Workbook& workbook,
-                       const WorkbookSchema& schema, const LinkedLater& linked_later, Workers* workers,
-                       uint64_t bound, const TextSink* sink, TableValues& values);
+                       const WorkbookSchema& schema, const LinkedLater& linked_later, Workers* workers, uint64_t bound,
+                       const TextSink* sink, TableValues& values, std::vector<std::string>* every_error = nullptr);
 
 }  // namespace defgen::table

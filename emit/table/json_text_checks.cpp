@@ -37,12 +37,12 @@ class TypeErrors {
     }
   }
 
-  std::vector<std::string> errors() && { return std::move(errors_); }
+  std::vector<RunError> errors() && { return std::move(errors_); }
 
  private:
-  void add(std::string error) {
+  void add(const std::string& sf, std::string error) {
     // A name used twice in one place is one fault.
-    if (seen_.insert(error).second) errors_.push_back(std::move(error));
+    if (seen_.insert(error).second) errors_.push_back({sf, std::move(error)});
   }
 
   void column(const TableRecord& table, int sheet, int number, const Column& column) {
@@ -50,44 +50,44 @@ class TypeErrors {
     if (column.named() && column.base == BaseType::Json) {
       const std::string_view T = trimSet(column.json_type, kBlanks);
       for (const GoTypeName& use : column.json_type_uses) {
-        if (!declaredType(ctx_, table, use)) add(jsonTypeUndeclaredError(sf, sheet, number, T, use.written()));
+        if (!declaredType(ctx_, table, use)) add(sf, jsonTypeUndeclaredError(sf, sheet, number, T, use.written()));
       }
       // The hot function decodes a main-sheet json column into a list of
       // pointers to its element type.
       const std::string_view E = trimSet(jsonElementType(column.json_type), kBlanks);
       if (sheet == 1 && !declaredType(ctx_, table, GoTypeName{{}, std::string(E)})) {
-        add(jsonElementTypeUndeclaredError(sf, sheet, number, T, E));
+        add(sf, jsonElementTypeUndeclaredError(sf, sheet, number, T, E));
       }
     }
     for (const GoDeclaration& declared : column.declarations) {
       if (declared.kind == GoDeclaration::Kind::Method && !declaredInPackage(ctx_, declared.receiver)) {
-        add(jsonTextReceiverUndeclaredError(sf, sheet, number, declared.name, declared.receiver));
+        add(sf, jsonTextReceiverUndeclaredError(sf, sheet, number, declared.name, declared.receiver));
       }
       for (const GoTypeName& use : declared.uses) {
         if (!declaredType(ctx_, table, use)) {
-          add(jsonTextTypeUndeclaredError(sf, sheet, number, declared.name, use.written()));
+          add(sf, jsonTextTypeUndeclaredError(sf, sheet, number, declared.name, use.written()));
         }
       }
     }
   }
 
   const RunContext& ctx_;
-  std::vector<std::string> errors_;
+  std::vector<RunError> errors_;
   std::set<std::string> seen_;
 };
 
 }  // namespace
 
-std::vector<std::string> jsonTypeErrors(const RunContext& ctx) {
+std::vector<RunError> jsonTypeErrors(const RunContext& ctx) {
   TypeErrors errors(ctx);
   for (const TableRecord* table : inConversionOrder(ctx)) errors.table(*table);
   return std::move(errors).errors();
 }
 
 Error checkJsonTypes(const RunContext& ctx) {
-  std::vector<std::string> errors = jsonTypeErrors(ctx);
+  std::vector<RunError> errors = jsonTypeErrors(ctx);
   if (errors.empty()) return std::nullopt;
-  return std::move(errors.front());
+  return std::move(errors.front().text);
 }
 
 }  // namespace defgen::table

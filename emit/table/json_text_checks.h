@@ -8,6 +8,7 @@
 
 #include "base/error.h"
 #include "emit/run_context.h"
+#include "emit/table/run_checks.h"
 
 namespace defgen::table {
 
@@ -17,7 +18,7 @@ namespace defgen::table {
 // type names a type uses, a method's receiver type). A name counts as
 // declared when a table file or common.go declares it, or when it is one of
 // Go's predeclared types; a qualified name when its file imports the package.
-std::vector<std::string> jsonTypeErrors(const RunContext& ctx);
+std::vector<RunError> jsonTypeErrors(const RunContext& ctx);
 
 // The first of jsonTypeErrors.
 Error checkJsonTypes(const RunContext& ctx);

@@ -49,10 +49,16 @@ bool importedName(std::string_view name) {
   return std::find(kImportedNames.begin(), kImportedNames.end(), name) != kImportedNames.end();
 }
 
+// Keeps the first of the clashes of a claim.
+void keepFirst(Error& first, std::string text) {
+  if (!first) first = std::move(text);
+}
+
 // The names that row 4 of the workbook's json columns declare, after the
 // generator's names of every sheet, so that a clash between the two names
-// the json column.
-Error claimJsonTextNames(RunContext& ctx, const std::string& sf, const WorkbookSchema& schema) {
+// the json column. Every free name is claimed; the first clash goes to
+// `first` unless it holds one.
+void claimJsonTextNames(RunContext& ctx, const std::string& sf, const WorkbookSchema& schema, Error& first) {
   for (size_t s = 0; s < schema.sheets.size(); ++s) {
     const int sheet = int(s + 1);
     const auto& columns = schema.sheets[s].columns;
@@ -61,19 +67,21 @@ Error claimJsonTextNames(RunContext& ctx, const std::string& sf, const WorkbookS
       for (const GoDeclaration& declared : columns[c].declarations) {
         if (!declared.packageLevel()) continue;
         if (declaredByCommonFile(declared.name) || importedName(declared.name)) {
-          return jsonTextCommonNameError(declared.name, sf, sheet, column);
+          keepFirst(first, jsonTextCommonNameError(declared.name, sf, sheet, column));
+          continue;
         }
         auto [owner, fresh] = ctx.declared_names.emplace(declared.name, NameOwner{sf, sheet, column});
         if (fresh) continue;
-        const NameOwner& first = owner->second;
-        if (first.column > 0) {
-          return jsonTextNameClashError(declared.name, sf, sheet, column, first.sf, first.sheet, first.column);
+        const NameOwner& earlier = owner->second;
+        if (earlier.column > 0) {
+          keepFirst(first, jsonTextNameClashError(declared.name, sf, sheet, column, earlier.sf, earlier.sheet,
+                                                  earlier.column));
+        } else {
+          keepFirst(first, jsonTextGeneratedNameError(declared.name, sf, sheet, column, earlier.sf, earlier.sheet));
         }
-        return jsonTextGeneratedNameError(declared.name, sf, sheet, column, first.sf, first.sheet);
       }
     }
   }
-  return std::nullopt;
 }
 
 // Whether `to` can be reached from `from` along `edges`.
@@ -142,17 +150,26 @@ bool importedByTableFile(std::string_view package, bool with_json) {
 }
 
 Error claimTopLevelNames(RunContext& ctx, const std::string& sf, const WorkbookSchema& schema) {
+  // Every free name is claimed, so that a check of the run finds a later
+  // workbook's clash with any of them.
+  Error first;
   for (TopLevelName& declared : topLevelNames(schema)) {
-    if (declaredByCommonFile(declared.name)) return commonNameClashError(declared.name, sf, declared.sheet);
+    if (declaredByCommonFile(declared.name)) {
+      keepFirst(first, commonNameClashError(declared.name, sf, declared.sheet));
+      continue;
+    }
     auto [owner, fresh] = ctx.declared_names.emplace(declared.name, NameOwner{sf, declared.sheet});
     if (fresh) continue;
-    const NameOwner& first = owner->second;
-    if (first.column > 0) {
-      return generatedJsonTextNameError(declared.name, sf, declared.sheet, first.sf, first.sheet, first.column);
+    const NameOwner& earlier = owner->second;
+    if (earlier.column > 0) {
+      keepFirst(first, generatedJsonTextNameError(declared.name, sf, declared.sheet, earlier.sf, earlier.sheet,
+                                                  earlier.column));
+    } else {
+      keepFirst(first, nameClashError(declared.name, earlier.sf, earlier.sheet, sf, declared.sheet));
     }
-    return nameClashError(declared.name, first.sf, first.sheet, sf, declared.sheet);
   }
-  return claimJsonTextNames(ctx, sf, schema);
+  claimJsonTextNames(ctx, sf, schema, first);
+  return first;
 }
 
 void recordTable(RunContext& ctx, const std::string& sf, const std::string& df, const WorkbookSchema& schema,
@@ -169,28 +186,41 @@ void recordTable(RunContext& ctx, const std::string& sf, const std::string& df, 
 }
 
 Error checkRunReferences(const RunContext& ctx) {
+  std::vector<RunError> errors = runReferenceErrors(ctx);
+  if (errors.empty()) return std::nullopt;
+  return std::move(errors.front().text);
+}
+
+std::vector<RunError> runReferenceErrors(const RunContext& ctx, const UnrecordedTables& unrecorded) {
+  std::vector<RunError> errors;
   // The loader reads cnf<F>[key] with the comma-ok form, which only a map
   // (a table with a unique column) allows.
   for (const RefererRecord& referer : ctx.referers) {
     auto target = ctx.tables.find(referer.target);
-    if (target == ctx.tables.end()) return refererTableMissingError(referer.sf, referer.column, referer.target);
-    if (!target->second.schema.hasUnique()) {
-      return refererTableNoUniqueError(referer.sf, referer.column, referer.target, target->second.sf);
+    if (target == ctx.tables.end()) {
+      if (unrecorded.unknown || unrecorded.names.contains(referer.target)) continue;
+      errors.push_back({referer.sf, refererTableMissingError(referer.sf, referer.column, referer.target)});
+    } else if (!target->second.schema.hasUnique()) {
+      errors.push_back(
+          {referer.sf, refererTableNoUniqueError(referer.sf, referer.column, referer.target, target->second.sf)});
     }
   }
   // Every referer value names a record of its target, so that no field is
-  // left nil at start-up; the first missing one in conversion order, then
-  // row, then column.
+  // left nil at start-up; in conversion order, then row, then column.
   for (const TableRecord* table : inConversionOrder(ctx)) {
     const auto& columns = table->schema.main().columns;
     for (const RefererCell& cell : table->values.referer_cells) {
-      const std::vector<int32_t>& keys = ctx.tables.at(columns[cell.column - 1].field).values.keys;
+      auto target = ctx.tables.find(columns[cell.column - 1].field);
+      if (target == ctx.tables.end() || !target->second.schema.hasUnique()) continue;  // the column's error
+      if (!target->second.values.keys_complete) continue;
+      const std::vector<int32_t>& keys = target->second.values.keys;
       if (!std::binary_search(keys.begin(), keys.end(), cell.key)) {
-        return mainSheetMessage(kMissingKeyMessage, table->sf, cell.row, cell.column, cell.text);
+        errors.push_back(
+            {table->sf, mainSheetMessage(kMissingKeyMessage, table->sf, cell.row, cell.column, cell.text)});
       }
     }
   }
-  return std::nullopt;
+  return errors;
 }
 
 std::vector<const TableRecord*> inConversionOrder(const RunContext& ctx) {

@@ -2,6 +2,7 @@
 // Checks that span the workbooks of a run. Every table file and common.go
 // end up in one Go package, so a name may be declared once in the whole run,
 // and a referer column needs the table it names among the run's tables.
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -39,8 +40,9 @@ bool importedByTableFile(std::string_view package, bool with_json);
 
 // Claims the workbook's top-level names in ctx.declared_names: those the
 // generator declares for its sheets, then those that the row 4 of its json
-// columns declare. Fails on the first name that common.go or an earlier
-// claim of the run declares, or that is an imported package name.
+// columns declare, every name that is still free. Fails with the first name
+// that common.go or an earlier claim of the run declares, or that is an
+// imported package name.
 Error claimTopLevelNames(RunContext& ctx, const std::string& sf, const WorkbookSchema& schema);
 
 // Records a converted table, what its data rows held and which referer
@@ -50,8 +52,30 @@ void recordTable(RunContext& ctx, const std::string& sf, const std::string& df, 
 
 // Once every workbook is converted: each referer column names a table of the
 // run that has a unique column, and each referer value is the key of one of
-// that table's records.
+// that table's records. The first error of runReferenceErrors.
 Error checkRunReferences(const RunContext& ctx);
+
+// An error of a check across the run, and the workbook it is counted for.
+struct RunError {
+  std::string sf;
+  std::string text;
+};
+
+// The tables of workbooks that a check of the run could not record (their
+// header rows or their file failed): a referer column that names one is not
+// reported as naming no table, nor is any when the table name of such a
+// workbook is unknown. Those errors would follow from the workbook's own.
+struct UnrecordedTables {
+  std::set<std::string> names;
+  bool unknown = false;
+};
+
+// Every error of checkRunReferences, in its order: the referer columns whose
+// table is missing or has no unique column, in conversion order, then each
+// referer value that is no key of its table, in conversion, row and column
+// order. A table whose keys are incomplete (TableValues::keys_complete) is
+// not searched for keys.
+std::vector<RunError> runReferenceErrors(const RunContext& ctx, const UnrecordedTables& unrecorded = {});
 
 // The converted tables in conversion order.
 std::vector<const TableRecord*> inConversionOrder(const RunContext& ctx);

@@ -31,7 +31,7 @@ Error writeTableFile(const TableFileInput& in, std::string& out, TableValues& va
   writeFieldGetters(out, schema);
   writeLoader(out, schema, in.file_name, rebuild_calls, in.settings.loader);
   return writeDataLiteral(out, in.sf, in.workbook, schema, in.linked_later, in.workers, kTableFileBound, in.sink,
-                          values);
+                          values, in.every_error);
 }
 
 }  // namespace defgen::table

@@ -3,6 +3,7 @@
 // order from the workbook's schema and its data rows.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/error.h"
 #include "base/workers.h"
@@ -22,6 +23,7 @@ struct TableFileInput {
   const LinkedLater& linked_later;  // referer columns linked at package initialisation
   Workers* workers = nullptr;       // format the rows of a large table side by side
   const TextSink* sink = nullptr;   // takes the text as it is formatted (see writeDataLiteral)
+  std::vector<std::string>* every_error = nullptr;  // gathers every value error (see writeDataLiteral)
 };
 
 // Appends the table file's text to `out` and says what the data rows held.

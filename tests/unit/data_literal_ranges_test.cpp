@@ -114,6 +114,65 @@ TEST(DataLiteralRanges, FirstErrorInRowOrderWhicheverRangeHoldsIt) {
   }
 }
 
+// Gathering every error: each value that does not convert and each repeated
+// key, in row and column order whichever range holds it; a bad cell of a
+// referenced sheet's row once, however many rows name it. The first is the
+// error of the run that stops at it.
+TEST(DataLiteralRanges, EveryErrorGatheredInRowAndColumnOrder) {
+  Workers workers(4);
+  std::vector<MemorySheet> sheets = bigTable(9000);
+  for (auto [row, column] : {std::pair{7000, 1}, {300, 3}, {5000, 4}, {5000, 1}, {8000, 0}}) {
+    sheets[0].rows[size_t(4 + row)][size_t(column)] = "x";
+  }
+  sheets[0].rows[4 + 6000][0] = "10";  // the key of the first row
+  sheets[0].rows[4 + 6001][0] = "10";
+  sheets[1].rows[5][0] = "bad";  // row 6 of attr, named by every fourth row or so
+  const std::vector<std::string> expected = {
+      referencedSheetMessage(kNestedIntMessage, kSf, 2, 6, 1, "bad"),
+      mainSheetMessage(kBoolMessage, kSf, 305, 4, "x"),
+      mainSheetMessage(kIntMessage, kSf, 5005, 2, "x"),
+      mainSheetMessage(kFloatMessage, kSf, 5005, 5, "x"),
+      mainSheetMessage(kDuplicateMessage, kSf, 6005, 1, "10"),
+      mainSheetMessage(kDuplicateMessage, kSf, 6006, 1, "10"),
+      mainSheetMessage(kIntMessage, kSf, 7005, 2, "x"),
+      mainSheetMessage(kUniqueMessage, kSf, 8005, 1, "x"),
+  };
+  const LinkedLater linked_later = {8};
+  const TextSink drop = [](std::string_view) {};
+  for (Workers* w : {static_cast<Workers*>(nullptr), &workers}) {
+    for (const TextSink* sink : {static_cast<const TextSink*>(nullptr), &drop}) {
+      const std::string what = std::string(w ? "ranges" : "one range") + (sink ? " to a sink" : "");
+      std::string text;
+      TableValues values;
+      std::vector<std::string> errors;
+      const Error first = writeDataLiteral(text, kSf, test::memoryWorkbook(sheets), test::schemaOf(sheets),
+                                           linked_later, w, kTableFileBound, sink, values, &errors);
+      EXPECT_EQ(errors, expected) << what;
+      EXPECT_EQ(first, expected[0]) << what;
+      // What the rows held is kept: every key that converts, each referer.
+      EXPECT_EQ(values.keys.size(), 8999u) << what;
+      EXPECT_FALSE(values.keys_complete) << what;
+      EXPECT_EQ(values.referer_cells.size(), 9000u) << what;
+    }
+  }
+  EXPECT_EQ(write(sheets, &workers).error, expected[0]);
+
+  // Without errors nothing is gathered, and past the bound that is the one.
+  std::vector<std::string> errors;
+  std::string text;
+  TableValues values;
+  const std::vector<MemorySheet> good = bigTable(9000);
+  EXPECT_FALSE(writeDataLiteral(text, kSf, test::memoryWorkbook(good), test::schemaOf(good), linked_later, &workers,
+                                kTableFileBound, nullptr, values, &errors));
+  EXPECT_TRUE(errors.empty());
+  EXPECT_TRUE(values.keys_complete);
+  text.clear();
+  EXPECT_EQ(writeDataLiteral(text, kSf, test::memoryWorkbook(good), test::schemaOf(good), linked_later, &workers,
+                             1 << 16, nullptr, values, &errors),
+            tableFileTooLargeMessage(kSf, 1 << 16));
+  EXPECT_EQ(errors, std::vector<std::string>{tableFileTooLargeMessage(kSf, 1 << 16)});
+}
+
 TEST(DataLiteralRanges, TableFilePastItsBound) {
   Workers workers(4);
   const std::vector<MemorySheet> sheets = bigTable(9000);

@@ -477,7 +477,9 @@ TEST_F(GoSafeRun, ListsEveryUndeclaredJsonTypeInWalkOrder) {
                                          "请在某个json字段的第四行声明它，在文件@a.xlsx第1张表第2列，类型名为："
                                          "\"Rewards_Json\"，元素类型为：\"Reward\""));
   std::vector<std::string> shown;
-  for (const std::string& error : table::jsonTypeErrors(ctx)) shown.push_back(error.substr(error.find("在文件")));
+  for (const table::RunError& error : table::jsonTypeErrors(ctx)) {
+    shown.push_back(error.text.substr(error.text.find("在文件")));
+  }
   const std::vector<std::string> expected = {
       at("在文件@a.xlsx第1张表第2列，类型名为：\"Rewards_Json\"，元素类型为：\"Reward\""),
       // The same name used by a declaration of row 4: its own line.
