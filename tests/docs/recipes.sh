@@ -77,6 +77,28 @@ for build in gopath modules; do
   echo "recipe \"$build\" builds and runs the example server"
 done
 
+# The build script and the CI step, with defgen-res on the PATH as a user
+# has it: both succeed on the example tables; with a file that is no
+# workbook among them both fail, the check writing nothing and the script
+# building nothing.
+dir=$work/modules
+export PATH="$(cd "$(dirname "$defgen_res")" && pwd):$PATH"
+rm -f "$dir/bin/server"
+run_recipe "$dir" script
+[ -x "$dir/bin/server" ] || { echo "recipe \"script\" built no bin/server" >&2; exit 1; }
+run_recipe "$dir" check >/dev/null
+rm -f "$dir/tables/def"/*.go "$dir/bin/server"
+echo junk >"$dir/tables/zz.xlsx"
+if out=$(run_recipe "$dir" check 2>&1) || compgen -G "$dir/tables/def/*.go" >/dev/null; then
+  echo "recipe \"check\" passed or wrote table files with a broken workbook: $out" >&2
+  exit 1
+fi
+if out=$(run_recipe "$dir" script 2>&1) || [ -e "$dir/bin/server" ]; then
+  echo "recipe \"script\" passed or built a server with a broken workbook: $out" >&2
+  exit 1
+fi
+echo "recipes \"script\" and \"check\" pass on the example tables and fail on a broken workbook"
+
 # Nothing was fetched: the module cache stayed empty.
 if [ -n "$(ls -A "$work/modcache" 2>/dev/null)" ]; then
   echo "a recipe fetched modules:" >&2

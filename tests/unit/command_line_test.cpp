@@ -34,6 +34,10 @@ TEST(CommandLine, OptionsAndTheDirectoryArgument) {
       {{"--no-wait"}, Mode::Run, true, none},
       {{"--no-wait", "cfg", "more"}, Mode::Run, true, "cfg"},
       {{"--no-wait", "--no-wait", "cfg"}, Mode::Run, true, "cfg"},
+      {{"--check", "cfg"}, Mode::Check, true, "cfg"},
+      {{"--no-wait", "--check", "cfg"}, Mode::Check, true, "cfg"},
+      {{"--check", "--help"}, Mode::Help, true, none},
+      {{"--check", "--check"}, Mode::Check, true, none},
       {{"--help"}, Mode::Help, false, none},
       {{"--version", "--help"}, Mode::Version, false, none},
       {{"--no-wait", "--help", "cfg"}, Mode::Help, true, "cfg"},
@@ -45,6 +49,7 @@ TEST(CommandLine, OptionsAndTheDirectoryArgument) {
       {{"--no-wait", "--bogus", "cfg"}, Mode::Refused, true, none, "--bogus"},
       {{"--bogus", "--no-wait", "cfg"}, Mode::Refused, true, none, "--bogus"},
       {{"--no-wait", "--", "cfg"}, Mode::Refused, true, none, "--"},
+      {{"--bogus", "--check"}, Mode::Refused, true, none, "--bogus"},
       // Options are whole arguments: blanks make a directory argument.
       {{" --no-wait"}, Mode::Run, false, " --no-wait"},
       {{"--no-wait ", "cfg"}, Mode::Run, false, "--no-wait "},

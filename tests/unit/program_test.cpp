@@ -123,6 +123,18 @@ TEST_P(ProgramTest, ArgumentCases) {
       {{"--help"}, greenLine(), 0, true, "--help/def/common.go"},
       {{"--no-wait", "--help"}, greenLine(), 0, false, "--help/def/common.go"},
       {{"cfg", "--no-wait"}, greenLine(), 0, true, "cfg/def/common.go"},
+      // A check writes nothing and never waits.
+      {{"--check", "cfg"}, greenLine(), 0, false, ""},
+      {{"--check"}, greenLine(), 0, false, ""},
+      {{"--no-wait", "--check", "cfg"}, greenLine(), 0, false, ""},
+      {{"--check", "absent"},
+       redLine("mkdir absent/" + mkdir_failure) + redLine("检查未通过，共1个错误，涉及0个配置文件"),
+       1,
+       false,
+       ""},
+      {{"--check", "--bogus", "cfg"}, redLine(unknownOptionMessage("--bogus")), 2, false, ""},
+      {{"--check", "--help"}, greenLine(), 0, false, ""},  // the directory "--help"
+      {{"--help", "--check"}, greenLine(), 0, true, "--help/def/common.go"},
   };
   for (size_t k = 0; k < std::size(cases); ++k) {
     Case& c = cases[k];
@@ -141,6 +153,7 @@ TEST_P(ProgramTest, ArgumentCases) {
     if (!c.common_go.empty()) EXPECT_TRUE(fileExists(dir + "/" + c.common_go)) << shown;
     EXPECT_EQ(fileExists(dir + "/def"), c.common_go == "def/common.go") << shown;
     EXPECT_EQ(fileExists(dir + "/cfg/def"), c.common_go == "cfg/def/common.go") << shown;
+    EXPECT_EQ(fileExists(dir + "/--help/def"), c.common_go == "--help/def/common.go") << shown;
   }
 }
 
@@ -166,6 +179,53 @@ TEST_P(ProgramTest, NoWaitWritesWhatTheRunWritesAndTellsTheOutcome) {
     EXPECT_EQ(fileExists(root + "/no-wait/def/item.go"), true);
     fs::remove_all(root + "/plain");
     fs::remove_all(root + "/no-wait");
+  }
+}
+
+// A header error in one workbook, three bad values in the next: --check
+// lists exactly those four, in walk, row and column order, each with the
+// text of a normal run, and writes nothing at all.
+TEST_P(ProgramTest, CheckListsEveryErrorAndWritesNothing) {
+  writeWorkbook(root + "/cfg/a.xlsx", {{"alpha", {{"id"}, {"id"}, {"integer"}, {""}, {"1"}}}});
+  writeWorkbook(root + "/cfg/b.xlsx", {{"beta",
+                                        {{"id", "level", "on"},
+                                         {"id", "level", "on"},
+                                         {"unique", "int", "bool"},
+                                         {"", "", ""},
+                                         {"1", "x", "maybe"},
+                                         {"2", "3", "t"},
+                                         {"1", "4", "f"}}}});
+  writeWorkbook(root + "/cfg/c.xlsx", {{"gamma", {{"id"}, {"id"}, {"int"}, {""}, {"7"}}}});
+  const std::map<std::string, std::string> before = fileContentsUnder(root);
+
+  const ProgramRun run = runProgramToExit(GetParam(), {"--check", "cfg"}, root);
+  EXPECT_EQ(run.output,
+            redLine("类型必须是：bool、int、const、unique、float、string、json、sheet、referer其中之一，在文件cfg/"
+                    "a.xlsx第1张表第1行，类型为：\"integer\"") +
+                redLine("int、const类型字段的值必须为一个整数，在文件cfg/b.xlsx的第5行第2列，值为：\"x\"") +
+                redLine("bool类型解析错误，在文件cfg/b.xlsx的第5行第3列，值为：\"maybe\"") +
+                redLine("唯一类型字段有重复值，在文件cfg/b.xlsx的第7行第1列，值为：\"1\"") +
+                redLine("检查未通过，共4个错误，涉及2个配置文件"));
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_FALSE(run.ended_by_signal);
+  EXPECT_EQ(fileContentsUnder(root), before);
+
+  // A normal run stops at the first of them, with the same text.
+  const ProgramRun first = runProgramToExit(GetParam(), {"--no-wait", "cfg"}, root);
+  EXPECT_EQ(first.output, textLines(run.output)[0] + "\n");
+}
+
+// A valid set: the green line, exit status 0, and still nothing on disk.
+TEST_P(ProgramTest, CheckOfAValidSetGivesTheGreenLineAndWritesNothing) {
+  fs::copy(DEFGEN_EXAMPLES_DIR, root + "/cfg", fs::copy_options::recursive);
+  const std::map<std::string, std::string> before = fileContentsUnder(root);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--check", "cfg"}, std::vector<std::string>{"--no-wait", "--check", "cfg"},
+        std::vector<std::string>{"--check", "--no-wait", "cfg/"}}) {
+    const ProgramRun run = runProgramToExit(GetParam(), args, root);
+    EXPECT_EQ(run.output, greenLine());
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(fileContentsUnder(root), before);
   }
 }
 

@@ -228,6 +228,15 @@ for entry in "${programs[@]}"; do
   compare_exit "$prog --no-wait on a bad workbook" "$linux_prog" "$exe" --no-wait "配置 表"
   fresh true
   compare_exit "$prog --no-wait on a missing directory" "$linux_prog" "$exe" --no-wait "缺少 目录"
+  # --check lists every error of the error sets, writes nothing anywhere.
+  fresh sh -c 'cp -r "$0" "配置 表" && mkdir "配置 表/子 目录" && echo junk >"配置 表/子 目录/坏.xlsx" &&
+    for set in error_header error_value; do mkdir "$set" && "$1" "$set" "$set" && cp -r "$set"/* "配置 表/"; done' \
+    "$examples" "$make_fixtures"
+  compare_exit "$prog --check on errors" "$linux_prog" "$exe" --check "配置 表"
+  fresh cp -r "$examples" "配置 表"
+  compare_exit "$prog --check on the examples" "$linux_prog" "$exe" --check "配置 表"
+  fresh true
+  compare_exit "$prog --check on a missing directory" "$linux_prog" "$exe" --check "缺少 目录"
 done
 
 if [ "$failures" -gt 0 ]; then

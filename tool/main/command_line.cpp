@@ -24,7 +24,8 @@ struct Option {
   bool exits_by_itself;
 };
 
-constexpr std::array<Option, 3> kOptions = {{
+constexpr std::array<Option, 4> kOptions = {{
+    {"--check", CommandLine::Mode::Check, true},
     {"--no-wait", CommandLine::Mode::Run, true},
     {"--help", CommandLine::Mode::Help, false},
     {"--version", CommandLine::Mode::Version, false},
@@ -85,7 +86,7 @@ CommandLine readCommandLine(const std::vector<std::string>& args) {
 }
 
 std::string unknownOptionMessage(const std::string& option) {
-  return "未知的选项，可用的选项为：--no-wait、--help、--version，选项为：\"" + option + "\"";
+  return "未知的选项，可用的选项为：--check、--no-wait、--help、--version，选项为：\"" + option + "\"";
 }
 
 }  // namespace defgen

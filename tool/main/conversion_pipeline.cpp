@@ -1,12 +1,15 @@
 #include "tool/main/conversion_pipeline.h"
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <memory>
+#include <utility>
 
 #include "base/out_of_memory.h"
 #include "base/platform.h"
 #include "emit/table/convert.h"
+#include "schema/styling.h"
 #include "tool/walk/table_file_names.h"
 
 namespace defgen {
@@ -30,13 +33,15 @@ bool ready(const std::future<Error>& future) {
 
 class Pipeline {
  public:
-  Pipeline(RunContext& run, const std::vector<walk::WalkStep>& steps, const std::string& dst, Workers& workers)
+  Pipeline(RunContext& run, const std::vector<walk::WalkStep>& steps, const std::string& dst, Workers& workers,
+           WalkCheck* check)
       : run_(run),
         steps_(steps),
         dst_(dst),
         workers_(workers),
         slots_(steps.size()),
-        window_(workers.threads() == 0 ? 1 : 2 * workers.threads() + 2) {}
+        window_(workers.threads() == 0 ? 1 : 2 * workers.threads() + 2),
+        check_(check) {}
 
   // A failure ends the run while later workbooks may still be under way on
   // the workers; they use the slots.
@@ -57,6 +62,8 @@ class Pipeline {
       // this thread waits for the next one to commit.
       if (can_claim && (claimed == committed || readDone(claimed))) {
         claim_failure = claim(claimed);
+        // A check keeps the error for the workbook's place in the listing.
+        if (claim_failure && check_ != nullptr) slots_[claimed].failure = std::exchange(claim_failure, Error());
         if (!claim_failure) ++claimed;
         continue;
       }
@@ -74,6 +81,8 @@ class Pipeline {
     bool sized = false;
     std::future<Error> read;
     std::future<Error> text;
+    Error failure;                    // a check's: the step's error before the text
+    std::vector<std::string> errors;  // a check's: every value error of the rows
   };
 
   bool isWorkbook(size_t i) const { return steps_[i].kind == walk::WalkStep::Kind::Workbook; }
@@ -111,20 +120,57 @@ class Pipeline {
     Slot& slot = slots_[i];
     table::Conversion& c = *slot.conversion;
     // A table file that Go would not build is refused before it is read.
-    if (Error e = walk::checkTableFileName(c.sf, std::string_view(c.df).substr(dst_.size()))) return e;
-    if (Error e = walk::checkTableFileCase(c.sf, c.df, run_.table_files)) return e;
-    if (Error e = workers_.await(slot.read)) return e;
-    if (Error e = guarded(c.sf, [&] { return table::claimConversion(run_, c); })) return e;
+    if (Error e = walk::checkTableFileName(c.sf, std::string_view(c.df).substr(dst_.size()))) return unrecorded(e);
+    if (Error e = walk::checkTableFileCase(c.sf, c.df, run_.table_files)) return unrecorded(e);
+    if (Error e = workers_.await(slot.read)) return unrecorded(e);
+    if (check_ == nullptr) {
+      if (Error e = guarded(c.sf, [&] { return table::claimConversion(run_, c); })) return e;
+    } else if (Error e = claimForCheck(c)) {
+      return e;
+    }
     run_.table_files.emplace(c.df, c.sf);
-    slot.text = workers_.submit([this, &c] {
-      return guarded(c.sf, [&] { return table::writeConversionText(run_.settings, &workers_, c); });
+    slot.text = workers_.submit([this, &c, &slot] {
+      return guarded(c.sf, [&] {
+        if (check_ != nullptr) return table::checkConversionText(run_.settings, &workers_, c, slot.errors);
+        return table::writeConversionText(run_.settings, &workers_, c);
+      });
     });
+    return std::nullopt;
+  }
+
+  // The error of a workbook refused before its header pass: a check no
+  // longer knows every table name of the run.
+  Error unrecorded(Error e) {
+    if (check_ != nullptr) check_->unrecorded.unknown = true;
+    return e;
+  }
+
+  // A check's claim: the header pass, whose error is the workbook's, then
+  // the run-wide names, whose clashes are listed after the walk.
+  Error claimForCheck(table::Conversion& c) {
+    if (Error e = guarded(c.sf, [&] { return table::passConversionHeader(run_, c); })) {
+      const auto& sheets = c.workbook.sheets();
+      if (sheets.empty()) {
+        check_->unrecorded.unknown = true;
+      } else {
+        check_->unrecorded.names.insert(camelStyleName(sheets[0].name()));
+      }
+      return e;
+    }
+    std::vector<std::string> clashes;
+    const Error e = guarded(c.sf, [&] { return table::claimConversionNames(run_, c, &clashes); });
+    if (e && std::find(clashes.begin(), clashes.end(), *e) == clashes.end()) clashes.push_back(*e);
+    for (std::string& text : clashes) check_->name_errors.push_back({c.sf, std::move(text)});
     return std::nullopt;
   }
 
   // The in-order part after it: the mirror directory, or the table file
   // written and the table recorded.
   Error commit(size_t i) {
+    if (check_ != nullptr) {
+      commitForCheck(i);
+      return std::nullopt;
+    }
     const walk::WalkStep& step = steps_[i];
     if (step.kind == walk::WalkStep::Kind::MirrorDirectory) {
       if (Error e = platform::makeDirectory(step.path)) return walk::mirrorDirectoryError(*e, step.path);
@@ -141,6 +187,30 @@ class Pipeline {
     return std::nullopt;
   }
 
+  // A check's commit: the step's errors listed, the table recorded for the
+  // checks after the walk; nothing is written.
+  void commitForCheck(size_t i) {
+    const walk::WalkStep& step = steps_[i];
+    Slot& slot = slots_[i];
+    if (slot.failure) check_->listing.add(step.sf, *slot.failure);
+    if (step.kind != walk::WalkStep::Kind::Workbook) return;
+    if (!slot.failure) {
+      table::Conversion& c = *slot.conversion;
+      // Only running out of memory fails without a value error.
+      if (Error e = workers_.await(slot.text); e && slot.errors.empty()) slot.errors.push_back(*e);
+      for (const std::string& text : slot.errors) check_->listing.add(c.sf, text);
+      // A table name that an earlier table has is that table's (and the
+      // clash listed).
+      if (!run_.tables.contains(c.schema.tableName())) {
+        table::recordTable(run_, c.sf, c.df, c.schema, std::move(c.values), c.linked_later);
+      }
+    } else if (slot.read.valid()) {
+      workers_.await(slot.read);  // the read still uses the conversion
+    }
+    slot.conversion.reset();
+    bytes_ahead_ -= slot.bytes;
+  }
+
   RunContext& run_;
   const std::vector<walk::WalkStep>& steps_;
   const std::string& dst_;
@@ -149,13 +219,14 @@ class Pipeline {
   const size_t window_;
   size_t started_ = 0;        // steps whose read is under way
   uint64_t bytes_ahead_ = 0;  // workbook bytes read and not yet committed
+  WalkCheck* check_;
 };
 
 }  // namespace
 
-Error runWalkSteps(RunContext& run, const std::vector<walk::WalkStep>& steps, const std::string& dst,
-                   Workers& workers) {
-  return Pipeline(run, steps, dst, workers).run();
+Error runWalkSteps(RunContext& run, const std::vector<walk::WalkStep>& steps, const std::string& dst, Workers& workers,
+                   WalkCheck* check) {
+  return Pipeline(run, steps, dst, workers, check).run();
 }
 
 }  // namespace defgen

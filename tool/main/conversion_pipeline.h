@@ -15,13 +15,29 @@
 #include "base/error.h"
 #include "base/workers.h"
 #include "emit/run_context.h"
+#include "emit/table/run_checks.h"
+#include "tool/main/error_listing.h"
 #include "tool/walk/walk.h"
 
 namespace defgen {
 
+// What a check of the run gathers on the walk, besides the workbooks' own
+// errors, which go to the listing in walk order: each workbook's error
+// (unreadable, refused file name, header rows) or every value error of its
+// rows.
+struct WalkCheck {
+  ErrorListing& listing;
+  // The clashes of run-wide names, in walk order, to list after the walk.
+  std::vector<table::RunError> name_errors;
+  // The tables of the workbooks that failed before their table was recorded.
+  table::UnrecordedTables unrecorded;
+};
+
 // `dst` is the output directory (with its separator), for the table file
-// name checks.
-Error runWalkSteps(RunContext& run, const std::vector<walk::WalkStep>& steps, const std::string& dst,
-                   Workers& workers);
+// name checks. With `check`, nothing is written (no table file, no mirror
+// directory, no temporary file), an error ends no step but the one it
+// stops, and the tables are recorded in the run for the checks after it.
+Error runWalkSteps(RunContext& run, const std::vector<walk::WalkStep>& steps, const std::string& dst, Workers& workers,
+                   WalkCheck* check = nullptr);
 
 }  // namespace defgen

@@ -1,5 +1,7 @@
 #include "tool/main/driver.h"
 
+#include <cerrno>
+
 #include "base/out_of_memory.h"
 #include "base/platform.h"
 #include "emit/common/common_file.h"
@@ -36,6 +38,8 @@ Error runGeneration(RunContext& run, const std::string& dir) {
   const std::vector<walk::WalkStep> steps = walk::planWalk(dir, dst, run.settings.entry_pattern);
   if (Error e = runWalkSteps(run, steps, dst, workers)) return e;
   // Referer columns may name tables of workbooks converted after them.
+  // (Each check across the run has a form that gives every error, which
+  // checkGeneration lists.)
   if (Error e = table::checkRunReferences(run)) return e;
   // Json types may be declared by any workbook's row 4.
   if (Error e = table::checkJsonTypes(run)) return e;
@@ -46,6 +50,30 @@ Error runGeneration(RunContext& run, const std::string& dir) {
   std::vector<std::string> written = {common_file};
   for (const auto& [df, sf] : run.table_files) written.push_back(df);
   return walk::removeStaleTableFiles(dst, tableFileHeads(run.settings), written);
+}
+
+void checkGeneration(RunContext& run, const std::string& dir, ErrorListing& listing) {
+  // Where the run could not make its def directory, the check says so with
+  // the run's text, without making it.
+  const platform::EntryKind kind = platform::entryKind(dir.substr(0, dir.size() - 1), platform::Links::Follow);
+  if (kind != platform::EntryKind::Directory) {
+    const int reason = kind == platform::EntryKind::None ? ENOENT : ENOTDIR;
+    listing.add({}, "mkdir " + dir + "def: " + platform::reasonText(reason));
+    return;
+  }
+  const std::string dst = dir + "def/";
+  Workers inline_workers(0);
+  Workers& workers = run.workers != nullptr ? *run.workers : inline_workers;
+  const std::vector<walk::WalkStep> steps = walk::planWalk(dir, dst, run.settings.entry_pattern);
+  WalkCheck check{listing, {}, {}};
+  runWalkSteps(run, steps, dst, workers, &check);
+  // The checks across the run, each with every error it finds.
+  for (const table::RunError& e : check.name_errors) listing.add(e.sf, e.text);
+  for (const table::RunError& e : table::runReferenceErrors(run, check.unrecorded)) listing.add(e.sf, e.text);
+  // A json type may be declared by the row 4 of a workbook that failed.
+  if (check.unrecorded.names.empty() && !check.unrecorded.unknown) {
+    for (const table::RunError& e : table::jsonTypeErrors(run)) listing.add(e.sf, e.text);
+  }
 }
 
 std::string finalLine(const Error& outcome) {
@@ -82,10 +110,16 @@ int runProgram(int argc, char** argv, const BuildSettings& settings) {
   Workers workers(platform::usableCpus() - 1);
   run.workers = &workers;
   const std::string dir = inputDirectory(line.directory ? line.directory->c_str() : nullptr);
+  const auto out_of_memory = [&dir] { return "out of memory while finishing the run in " + dir; };
+  if (line.mode == CommandLine::Mode::Check) {
+    ErrorListing listing(platform::writeOutput);
+    const Error e = unlessOutOfMemory([&] { return checkGeneration(run, dir, listing), Error(); }, out_of_memory);
+    if (e) listing.add({}, *e);
+    return listing.finish() ? 0 : 1;
+  }
   // Each workbook's steps report running out of memory as that workbook's
   // error; the rest of the run (the checks across tables, common.go) here.
-  const Error outcome = unlessOutOfMemory([&] { return runGeneration(run, dir); },
-                                          [&dir] { return "out of memory while finishing the run in " + dir; });
+  const Error outcome = unlessOutOfMemory([&] { return runGeneration(run, dir); }, out_of_memory);
   platform::writeOutput(finalLine(outcome));
   if (line.exits_by_itself) return outcome ? 1 : 0;
 

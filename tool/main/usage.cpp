@@ -15,17 +15,18 @@ namespace {
 
 // $program$ is the program's name.
 constexpr std::string_view kUsageLines[] = {
-    "usage: $program$ [--no-wait] [DIR]",
+    "usage: $program$ [--check | --no-wait] [DIR]",
     "       $program$ --help | --version",
     "Turns the Excel workbooks (.xlsx) in DIR into the Go package def.",
     "DIR is the directory of the workbooks, the working directory by default.",
     "The output goes to DIR/def/: one table file per workbook and common.go.",
     "One line goes to standard output: the success line in green or the first error in red.",
     "Without options the program then waits until it receives SIGTERM, and exits with status 0.",
+    "  --check    read and check every workbook, write nothing, list every error in red; never waits",
     "  --no-wait  the run without options, then exit at once after the final line",
     "  --help     print this text",
     "  --version  print the version",
-    "Exit status with --no-wait: 0 after the green line, 1 after a red one, 2 for an unknown option.",
+    "Exit status with --check or --no-wait: 0 after the green line, 1 after a red one, 2 for an unknown option.",
     "An option is read as one only before DIR and when no directory of its name exists.",
     "The loaders that defgen writes look for workbooks beside the server executable, those of",
     "defgen-res in its res/ subdirectory; defgen-res skips entries whose name starts with a digit, { or }.",
