@@ -107,6 +107,21 @@ TEST(CheckRun, UndeclaredJsonTypesAfterTheReferers) {
   fs::remove_all(root);
 }
 
+// An entry that ends a run's walk (a directory named like a workbook) ends
+// no check: the workbooks after it are checked too.
+TEST(CheckRun, TheWalkGoesOnPastAFailingEntry) {
+  const std::string root = test::makeTempDir();
+  const std::string dir = root + "/";
+  fs::create_directories(dir + "old.xlsx");
+  test::writeWorkbook(dir + "p.xlsx", {{"pe", {{"id"}, {"id"}, {"int"}, {""}, {"x"}}}});
+  const std::vector<std::string> listed = checkedLines(dir);
+  ASSERT_EQ(listed.size(), 3u);
+  EXPECT_NE(listed[0].find(dir + "old.xlsx"), std::string::npos) << listed[0];
+  EXPECT_EQ(listed[1], red("int、const类型字段的值必须为一个整数，在文件" + dir + "p.xlsx的第5行第1列，值为：\"x\""));
+  EXPECT_EQ(listed[2], red("检查未通过，共2个错误，涉及1个配置文件"));
+  fs::remove_all(root);
+}
+
 TEST(CheckRun, TheListingIsCutAfterItsLimit) {
   std::string output;
   ErrorListing listing([&output](std::string_view line) { output += line; });

@@ -2,6 +2,8 @@
 // status, the def tree and the common file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "tests/support/run_program.h"
@@ -226,6 +228,34 @@ TEST_P(ProgramTest, CheckOfAValidSetGivesTheGreenLineAndWritesNothing) {
     EXPECT_EQ(run.output, greenLine());
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(fileContentsUnder(root), before);
+  }
+}
+
+// On every fixture set (the error sets among them) a check agrees with the
+// run: green where the run is green; where it is red, the run's line is one
+// of those the check lists. And it writes nothing.
+TEST_P(ProgramTest, CheckAgreesWithTheRunOnEveryFixtureSet) {
+  const std::string make_fixtures = std::string("'") + DEFGEN_MAKE_FIXTURES + "'";
+  ASSERT_EQ(std::system((make_fixtures + " --list > '" + root + "/sets'").c_str()), 0);
+  for (const std::string& set : textLines(readText(root + "/sets"))) {
+    const std::string checked = root + "/checked/" + set, generated = root + "/generated/" + set;
+    fs::create_directories(checked);
+    ASSERT_EQ(std::system((make_fixtures + " " + set + " '" + checked + "'").c_str()), 0) << set;
+    fs::create_directories(generated);
+    fs::copy(checked, generated, fs::copy_options::recursive);
+    const std::map<std::string, std::string> before = fileContentsUnder(checked);
+
+    const ProgramRun check = runProgramToExit(GetParam(), {"--check", set}, root + "/checked");
+    const ProgramRun run = runProgramToExit(GetParam(), {"--no-wait", set}, root + "/generated");
+    EXPECT_EQ(check.exit_status, run.exit_status) << set << ": " << check.output << run.output;
+    const std::vector<std::string> listed = textLines(check.output);
+    if (run.output == greenLine()) {
+      EXPECT_EQ(check.output, greenLine()) << set;
+    } else {
+      EXPECT_NE(std::find(listed.begin(), listed.end(), textLines(run.output).at(0)), listed.end())
+          << set << ": the run's " << run.output << "is not among\n" << check.output;
+    }
+    EXPECT_EQ(fileContentsUnder(checked), before) << set;
   }
 }
 

@@ -64,7 +64,7 @@ void checkGeneration(RunContext& run, const std::string& dir, ErrorListing& list
   const std::string dst = dir + "def/";
   Workers inline_workers(0);
   Workers& workers = run.workers != nullptr ? *run.workers : inline_workers;
-  const std::vector<walk::WalkStep> steps = walk::planWalk(dir, dst, run.settings.entry_pattern);
+  const std::vector<walk::WalkStep> steps = walk::planWalk(dir, dst, run.settings.entry_pattern, true);
   WalkCheck check{listing, {}, {}};
   runWalkSteps(run, steps, dst, workers, &check);
   // The checks across the run, each with every error it finds.

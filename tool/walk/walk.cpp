@@ -46,6 +46,7 @@ std::string tableFileName(std::string name) {
 
 struct Walker {
   const std::string& pattern;
+  bool past_failures;  // a failing entry ends nothing (for a check)
   std::vector<WalkStep> steps;
   // Directories on the current descent path, so that a link back up the tree
   // is not entered again.
@@ -71,10 +72,10 @@ struct Walker {
         return true;
       case platform::EntryKind::Directory:
         steps.push_back({WalkStep::Kind::Failure, {}, directoryNamedLikeAWorkbook(sf)});
-        return false;
+        return past_failures;
       default:
         steps.push_back({WalkStep::Kind::Failure, {}, notARegularFile(sf)});
-        return false;
+        return past_failures;
     }
   }
 
@@ -100,7 +101,7 @@ struct Walker {
       std::string mirror = dst + name;
       if (platform::entryKind(mirror, platform::Links::Keep) == platform::EntryKind::Link) {
         steps.push_back({WalkStep::Kind::Failure, {}, mirrorDirectoryIsALink(mirror)});
-        return false;
+        if (!past_failures) return false;
       }
       steps.push_back({WalkStep::Kind::MirrorDirectory, {}, mirror});
       if (!visit(src + name + "/", mirror + "/")) return false;
@@ -111,8 +112,9 @@ struct Walker {
 
 }  // namespace
 
-std::vector<WalkStep> planWalk(const std::string& src, const std::string& dst, const std::string& entry_pattern) {
-  Walker walker{entry_pattern, {}, {}};
+std::vector<WalkStep> planWalk(const std::string& src, const std::string& dst, const std::string& entry_pattern,
+                               bool past_failures) {
+  Walker walker{entry_pattern, past_failures, {}, {}};
   walker.visit(src, dst);
   return std::move(walker.steps);
 }

@@ -28,8 +28,12 @@ struct WalkStep {
 
 // The steps of the walk in walk order, found without creating or converting
 // anything, so that a run can work on several workbooks at once. Running
-// them in order, up to the first that fails, is the walk.
-std::vector<WalkStep> planWalk(const std::string& src, const std::string& dst, const std::string& entry_pattern);
+// them in order, up to the first that fails, is the walk. With
+// `past_failures` the steps go on after an entry that fails (a directory
+// named like a workbook, a mirror directory that is a link), for a check
+// that lists every error; a malformed pattern still ends them.
+std::vector<WalkStep> planWalk(const std::string& src, const std::string& dst, const std::string& entry_pattern,
+                               bool past_failures = false);
 
 // The error text of a mirror directory that cannot be created.
 std::string mirrorDirectoryError(const std::string& failure, const std::string& mirror);
