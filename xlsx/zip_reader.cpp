@@ -6,6 +6,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "xlsx/deflate_stream.h"
 #include "xlsx/read_ahead.h"
 #include "xlsx/zip_archive.h"
 
@@ -29,15 +30,18 @@ class EntryStream final : public ByteSource {
  public:
   static constexpr size_t kBlock = 64 << 10;
 
-  EntryStream(zip_t* own_archive, zip_file_t* file, uint64_t compressed, uint64_t declared, uint64_t ratio_floor,
-              uint64_t max_ratio)
+  // `deflate` set: `file` is opened raw and inflates through it.
+  EntryStream(zip_t* own_archive, zip_file_t* file, std::unique_ptr<DeflateStream> deflate, uint64_t compressed,
+              uint64_t declared, uint64_t ratio_floor, uint64_t max_ratio)
       : own_archive_(own_archive),
         file_(file),
+        deflate_(std::move(deflate)),
         compressed_(compressed),
         declared_(declared),
         ratio_floor_(ratio_floor),
         max_ratio_(max_ratio) {}
   ~EntryStream() override {
+    deflate_.reset();
     zip_fclose(file_);
     if (own_archive_ != nullptr) zip_discard(own_archive_);
   }
@@ -62,10 +66,16 @@ class EntryStream final : public ByteSource {
     if (!block_) block_ = std::make_unique_for_overwrite<char[]>(kBlock);
     size_t size = 0;
     while (size < kBlock) {
-      zip_int64_t n = zip_fread(file_, block_.get() + size, kBlock - size);
-      if (n < 0) return "damaged entry (" + std::string(zip_file_strerror(file_)) + ")";
+      size_t n = 0;
+      if (deflate_) {
+        if (Error e = deflate_->read(block_.get() + size, kBlock - size, n)) return "damaged entry (" + *e + ")";
+      } else {
+        zip_int64_t read = zip_fread(file_, block_.get() + size, kBlock - size);
+        if (read < 0) return "damaged entry (" + std::string(zip_file_strerror(file_)) + ")";
+        n = size_t(read);
+      }
       if (n == 0) break;
-      size += size_t(n);
+      size += n;
     }
     inflated_ += size;
     if (inflated_ > ratio_floor_ && inflated_ > max_ratio_ * compressed_) {
@@ -78,6 +88,7 @@ class EntryStream final : public ByteSource {
 
   zip_t* own_archive_;
   zip_file_t* file_;
+  std::unique_ptr<DeflateStream> deflate_;
   uint64_t compressed_;
   uint64_t declared_;
   uint64_t ratio_floor_;
@@ -166,15 +177,22 @@ Error ZipReader::stream(std::string_view name, std::unique_ptr<ByteSource>& out,
     archive = openArchive(bytes_, text);
     if (archive == nullptr) return part + ": " + text;
   }
-  zip_file_t* file = zip_fopen_index(archive, zip_uint64_t(index), 0);
+  // A deflated entry is read raw and inflated here (its CRC and size
+  // checked here too); stored and other entries libzip inflates itself.
+  const bool deflated = (st.valid & ZIP_STAT_COMP_METHOD) != 0 && st.comp_method == ZIP_CM_DEFLATE;
+  const bool plain = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) != 0 && st.encryption_method == ZIP_EM_NONE;
+  const bool raw = inflatesWithIsal() && deflated && plain && (st.valid & ZIP_STAT_CRC) != 0;
+  zip_file_t* file = zip_fopen_index(archive, zip_uint64_t(index), raw ? ZIP_FL_COMPRESSED : 0);
   if (file == nullptr) {
     std::string text = part + ": cannot inflate entry (" + zip_strerror(archive) + ")";
     if (own_archive) zip_discard(archive);
     return text;
   }
   const uint64_t declared = (st.valid & ZIP_STAT_SIZE) != 0 ? st.size : 0;
-  out = std::make_unique<EntryStream>(own_archive ? archive : nullptr, file, compressed, declared, limits_.ratio_floor,
-                                      worksheet ? limits_.max_sheet_ratio : limits_.max_ratio);
+  std::unique_ptr<DeflateStream> deflate;
+  if (raw) deflate = std::make_unique<DeflateStream>(file, st.crc, st.size, (st.valid & ZIP_STAT_SIZE) != 0);
+  out = std::make_unique<EntryStream>(own_archive ? archive : nullptr, file, std::move(deflate), compressed, declared,
+                                      limits_.ratio_floor, worksheet ? limits_.max_sheet_ratio : limits_.max_ratio);
   if (own_archive) {
     std::unique_ptr<ByteSource> direct = std::move(out);
     try {

@@ -1,0 +1,111 @@
+// Deflated entries are inflated with ISA-L from the raw bytes libzip hands
+// out, and checked as libzip's own inflating reader checks them: the same
+// bytes, and the same failures for a wrong CRC-32 and data that is no
+// deflate stream. A size that differs from the one the archive records is
+// refused too, as the loaders' Go zip reader refuses it (libzip does not
+// check it).
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "tests/support/raw_xlsx.h"
+#include "xlsx/zip_reader.h"
+
+namespace defgen {
+namespace {
+
+// Text that compresses about as a worksheet does.
+std::string partText() {
+  std::string text;
+  for (uint32_t i = 0; text.size() < (3u << 20); ++i) {
+    text += "<row r=\"" + std::to_string(i) + "\"><c><v>" + std::to_string(i * 2654435761u) + "</v></c></row>";
+  }
+  return text;
+}
+
+// Every byte of the entry through the reader, then the error (if any).
+std::string readThrough(const std::string& archive, bool whole) {
+  xlsx::ZipReader zip;
+  if (Error e = zip.open(archive)) return "open: " + *e;
+  std::string out;
+  if (whole) {
+    xlsx::PartBuffer part;
+    if (Error e = zip.read("p.xml", part, size_t(16) << 20)) return "error: " + *e;
+    return std::string(part.begin(), part.size);
+  }
+  std::unique_ptr<xlsx::ByteSource> source;
+  if (Error e = zip.stream("p.xml", source, 0)) return "error: " + *e;
+  char buffer[7919];
+  for (;;) {
+    size_t got = 0;
+    if (Error e = source->read(buffer, sizeof buffer, got)) return "error: " + *e;
+    if (got == 0) return out;
+    out.append(buffer, got);
+  }
+}
+
+// What libzip's own inflating reader makes of the entry.
+std::string readWithLibzip(const std::string& archive) {
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* source = zip_source_buffer_create(archive.data(), archive.size(), 0, &error);
+  zip_t* zip = zip_open_from_source(source, ZIP_RDONLY, &error);
+  if (zip == nullptr) return "open";
+  zip_file_t* file = zip_fopen(zip, "p.xml", 0);
+  std::string out;
+  char buffer[65536];
+  zip_int64_t n;
+  while (file != nullptr && (n = zip_fread(file, buffer, sizeof buffer)) > 0) out.append(buffer, size_t(n));
+  if (file != nullptr && n < 0) out = "error: p.xml: damaged entry (" + std::string(zip_file_strerror(file)) + ")";
+  if (file != nullptr) zip_fclose(file);
+  zip_discard(zip);
+  return out;
+}
+
+// Sets the 32-bit field at `offset` of every local and central header.
+void patchHeaders(std::string& archive, size_t local_offset, size_t central_offset, uint32_t value) {
+  for (size_t at = 0; (at = archive.find("PK", at)) != std::string::npos; at += 2) {
+    if (archive.compare(at, 4, "PK\x03\x04") == 0) std::memcpy(&archive[at + local_offset], &value, 4);
+    if (archive.compare(at, 4, "PK\x01\x02") == 0) std::memcpy(&archive[at + central_offset], &value, 4);
+  }
+}
+
+TEST(XlsxInflate, IsalReadsAsLibzipReads) {
+  const std::string text = partText();
+  const std::string good = test::zipArchive({{"p.xml", text}});
+  std::string wrong_crc = good;
+  uint32_t crc = 0;
+  std::memcpy(&crc, &good[good.find("PK\x01\x02") + 16], 4);
+  patchHeaders(wrong_crc, 14, 16, crc ^ 1);
+  std::string wrong_size = good;
+  patchHeaders(wrong_size, 22, 24, uint32_t(text.size() - 1));
+  std::string bad_data = good;
+  const size_t data = bad_data.find("p.xml") + 5;
+  for (size_t i = data + 1000; i < data + 1064; ++i) bad_data[i] = char(bad_data[i] ^ 0xA5);
+  struct Case {
+    const char* what;
+    const std::string& archive;
+    std::string result;  // empty: the text
+    bool libzip_checks;
+  } cases[] = {
+      {"intact", good, "", true},
+      {"wrong CRC-32", wrong_crc, "error: p.xml: damaged entry (CRC error)", true},
+      {"wrong size", wrong_size, "error: p.xml: damaged entry (Zip archive inconsistent)", false},
+  };
+  for (const Case& c : cases) {
+    const std::string want = c.result.empty() ? text : c.result;
+    EXPECT_TRUE(readWithLibzip(c.archive) == (c.libzip_checks ? want : text)) << c.what << ": libzip";
+    EXPECT_TRUE(readThrough(c.archive, true) == want) << c.what << ": whole: " << readThrough(c.archive, true).substr(0, 200);
+    std::string streamed = readThrough(c.archive, false);
+    EXPECT_TRUE(streamed == (c.result.empty() ? text : "error: " + c.result.substr(14))) << c.what << ": " << streamed.substr(0, 200);
+  }
+  // libzip names the fault of a damaged stream in zlib's words.
+  EXPECT_EQ(readWithLibzip(bad_data).rfind("error: p.xml: damaged entry (", 0), 0u);
+  EXPECT_EQ(readThrough(bad_data, true), "error: p.xml: damaged entry (Compressed data invalid)");
+}
+
+}  // namespace
+}  // namespace defgen
