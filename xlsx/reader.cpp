@@ -24,9 +24,11 @@ namespace {
 // from its size, before any of it is read.
 constexpr uint64_t kFileCap = uint64_t(1) << 30;  // 1 GiB
 
-// What the first sheet may inflate while the parts before it are read:
-// about what inflates in the time they take.
-constexpr uint64_t kFirstSheetHeadStart = uint64_t(32) << 20;
+// What the first sheet may inflate while the parts before it are read.
+// ISA-L inflates 32 MiB in less time than those parts take, and what
+// waits is memory: 8 MiB keeps the peak where zlib's slower inflate left
+// it with 32 (bench/README.md), at the same speed.
+constexpr uint64_t kFirstSheetHeadStart = uint64_t(8) << 20;
 
 // A larger file is first looked at from its two ends.
 constexpr uint64_t kReadWholeUpTo = uint64_t(1) << 20;
