@@ -62,9 +62,9 @@ struct RunContext {
   // The text of def/common.go: its head, then one registry entry per table
   // converted so far; finished and written after the walk.
   std::string common_file;
-  // Styled names of the const fields whose const block a table file of this
-  // run holds: a const block is written once per run, by the first workbook.
-  std::set<std::string> const_fields;
+  // The const fields whose const block a table file of this run holds: a
+  // const block is written once per run, by the first const column.
+  ConstFields const_fields;
   // Registry keys (workbook file names) already taken, with the workbook path
   // that took each.
   std::map<std::string, std::string> registry_keys;

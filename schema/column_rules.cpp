@@ -24,31 +24,59 @@ std::string constantName(std::string_view F, std::string_view line) {
   return std::string(leadingGoIdentifier(declaration));
 }
 
+// What a const column's parameter cell holds: its const block, the
+// constants the block declares, and the number of its filter lines.
+struct ConstColumn {
+  ConstBlock block;
+  std::vector<DeclaredConstant> constants;
+  size_t filter_lines = 0;
+};
+
 // Reads the definition lines of a const column into one const block; filter
-// lines become filter entries. Lines that style to the same constant (such
-// as max_level and maxLevel) would declare it twice.
-Error readConstDefinitions(const ColumnPlace& place, const Column& column, SheetSchema& sheet,
-                           WorkbookSchema& schema) {
-  ConstBlock block{column.field, {}};
+// lines are counted. Lines that style to the same constant (such as
+// max_level and maxLevel) would declare it twice.
+Error readConstDefinitions(const ColumnPlace& place, const Column& column, ConstColumn& out) {
+  out.block = ConstBlock{column.field, {}};
   std::set<std::string> declared;
   std::string_view rest = column.param;
   while (true) {
     size_t line_feed = rest.find('\n');
     std::string_view line = trimSet(rest.substr(0, line_feed), kConstLineTrim);
     if (line.starts_with(kFilterMark)) {
-      sheet.filters.push_back({column.field, BaseType::Const});
+      ++out.filter_lines;
     } else if (holdsConstDefinition(line)) {
       std::string name = constantName(column.field, line);
       if (!declared.insert(name).second) return duplicateConstantError(place.sf, place.sheet, place.column, name);
-      block.definitions.emplace_back(line);
-      schema.constants.push_back({std::move(name), place.sheet});
+      out.block.definitions.emplace_back(line);
+      out.constants.push_back({std::move(name), place.sheet});
     } else if (!line.empty()) {
       return constDefinitionError(place.sf, place.sheet, place.column);
     }
     if (line_feed == std::string_view::npos) break;
     rest.remove_prefix(line_feed + 1);
   }
-  schema.const_blocks.push_back(std::move(block));
+  return std::nullopt;
+}
+
+// The first const column of a styled field name in the run writes its const
+// block and gives its filter entries; a later one (of this workbook or a
+// later one) shares that block, which only works when it defines the same:
+// the same definition lines, trimmed, in the same order (empty lines and
+// filter lines do not count). Its filter lines give no filter entries.
+Error applyConstRules(const ColumnPlace& place, const Column& column, SheetSchema& sheet, WorkbookSchema& schema,
+                      ConstFields& const_fields) {
+  ConstColumn read;
+  if (Error e = readConstDefinitions(place, column, read)) return e;
+  auto [first, fresh] =
+      const_fields.emplace(column.field, ConstOwner{place.sf, place.sheet, place.column, read.block.definitions});
+  if (!fresh) {
+    const ConstOwner& owner = first->second;
+    if (owner.definitions == read.block.definitions) return std::nullopt;
+    return constClashError(owner.sf, owner.sheet, owner.column, place.sf, place.sheet, place.column, column.field);
+  }
+  sheet.filters.insert(sheet.filters.end(), read.filter_lines, FilterEntry{column.field, BaseType::Const});
+  schema.constants.insert(schema.constants.end(), read.constants.begin(), read.constants.end());
+  schema.const_blocks.push_back(std::move(read.block));
   return std::nullopt;
 }
 
@@ -92,7 +120,7 @@ Error applyJsonRules(const ColumnPlace& place, bool on_main_sheet, Column& colum
 }  // namespace
 
 Error applyTypeRules(const ColumnPlace& place, Column& column, SheetSchema& sheet, WorkbookSchema& schema,
-                     std::set<std::string>& const_fields) {
+                     ConstFields& const_fields) {
   const bool on_main_sheet = place.sheet == 1;
   switch (column.base) {
     case BaseType::Int:
@@ -103,10 +131,7 @@ Error applyTypeRules(const ColumnPlace& place, Column& column, SheetSchema& shee
     case BaseType::Bool:
       return std::nullopt;
     case BaseType::Const:
-      if (const_fields.contains(column.field)) return std::nullopt;
-      if (Error e = readConstDefinitions(place, column, sheet, schema)) return e;
-      const_fields.insert(column.field);
-      return std::nullopt;
+      return applyConstRules(place, column, sheet, schema, const_fields);
     case BaseType::Json:
       return applyJsonRules(place, on_main_sheet, column);
     case BaseType::Sheet: {

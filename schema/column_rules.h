@@ -21,8 +21,9 @@ struct ColumnPlace {
 // Applies the rules of `column.base`: fills the sheet's filter entries and
 // unique column, the column's referenced sheet, and, for the first const
 // column of a styled field name in the run, a const block in `schema`.
-// `const_fields` holds the fields whose const block the run has written.
+// `const_fields` holds the fields whose const block the run has written; a
+// later const column must define the same.
 Error applyTypeRules(const ColumnPlace& place, Column& column, SheetSchema& sheet, WorkbookSchema& schema,
-                     std::set<std::string>& const_fields);
+                     ConstFields& const_fields);
 
 }  // namespace defgen

@@ -104,6 +104,14 @@ std::string duplicateFieldError(const std::string& sf, int sheet, int first_colu
                    sf.c_str(), sheet, first_column, column, shown(F).c_str());
 }
 
+std::string constClashError(const std::string& first_sf, int first_sheet, int first_column, const std::string& sf,
+                            int sheet, int column, std::string_view F) {
+  return formatted(
+      "同名的const字段共用第一个const字段的常量定义，两处的定义必须相同，在文件%s第%d张表第%d列与文件%s第%d张表第%d列，"
+      "字段为：\"%s\"",
+      first_sf.c_str(), first_sheet, first_column, sf.c_str(), sheet, column, shown(F).c_str());
+}
+
 std::string duplicateConstantError(const std::string& sf, int sheet, int column, std::string_view constant) {
   return formatted("const字段中的常量名转换后重复，在文件%s第%d张表第%d列，常量为：\"%s\"", sf.c_str(), sheet,
                    column, shown(constant).c_str());

@@ -37,6 +37,10 @@ std::string fieldIdentifierError(const std::string& sf, int sheet, int column, s
                                  std::string_view styled);
 // Two named columns of one sheet whose field names style alike.
 std::string duplicateFieldError(const std::string& sf, int sheet, int first_column, int column, std::string_view F);
+// A const column whose styled field name an earlier const column of the run
+// has, with other definitions: the two would share the first one's block.
+std::string constClashError(const std::string& first_sf, int first_sheet, int first_column, const std::string& sf,
+                            int sheet, int column, std::string_view F);
 // Two lines of one const column that declare the same constant.
 std::string duplicateConstantError(const std::string& sf, int sheet, int column, std::string_view constant);
 // A main-sheet json type name that the generated code cannot use as a type

@@ -53,7 +53,7 @@ using FieldColumns = std::unordered_map<std::string, int>;
 struct SheetPass {
   const std::string& sf;
   const xlsx::Workbook& workbook;
-  std::set<std::string>& const_fields;
+  ConstFields& const_fields;
   WorkbookSchema& schema;
 
   Error passColumn(const ColumnPlace& place, const HeaderRows& rows, SheetSchema& sheet, FieldColumns& fields) {
@@ -132,7 +132,7 @@ Error checkSheetColumns(const std::string& sf, const WorkbookSchema& schema) {
 
 }  // namespace
 
-Error headerPass(const std::string& sf, const xlsx::Workbook& workbook, std::set<std::string>& const_fields,
+Error headerPass(const std::string& sf, const xlsx::Workbook& workbook, ConstFields& const_fields,
                  WorkbookSchema& schema) {
   const auto& sheets = workbook.sheets();
   if (sheets.empty() || sheets[0].rowCount() < kHeaderRows) return emptyWorkbookError(sf);

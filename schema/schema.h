@@ -5,6 +5,7 @@
 // and the constants they declare.
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,19 @@ struct ConstBlock {
   std::string field;
   std::vector<std::string> definitions;
 };
+
+// The const column whose const block the run writes for its styled field
+// name: the workbook, 1-based sheet and column, and its definition lines.
+struct ConstOwner {
+  std::string sf;
+  int sheet = 0;
+  int column = 0;
+  std::vector<std::string> definitions;
+};
+
+// By styled field name: a const block is written once per run, by the
+// first const column of that name.
+using ConstFields = std::map<std::string, ConstOwner>;
 
 // A constant that a const block declares, <F>_<name>, and the 1-based sheet
 // of its const column.

@@ -29,7 +29,7 @@ struct Converted {
 
 // The header pass and the table file of one workbook of a run whose const
 // fields written so far are `const_fields`.
-Converted convert(std::set<std::string>& const_fields, const std::string& sf, const std::vector<MemorySheet>& sheets) {
+Converted convert(ConstFields& const_fields, const std::string& sf, const std::vector<MemorySheet>& sheets) {
   Converted out;
   const xlsx::Workbook workbook = test::memoryWorkbook(sheets);
   Error e = headerPass(sf, workbook, const_fields, out.schema);
@@ -43,7 +43,7 @@ Converted convert(std::set<std::string>& const_fields, const std::string& sf, co
 }
 
 Converted convert(const std::string& sf, const std::vector<MemorySheet>& sheets) {
-  std::set<std::string> const_fields;
+  ConstFields const_fields;
   return convert(const_fields, sf, sheets);
 }
 
@@ -64,9 +64,10 @@ std::vector<MemorySheet> itemWorkbook() {
              "type Rewards_Json struct {\n\tsource string\n\titem   []*Reward\n}",
              "type Extra_Json struct {\n\tsource string\n\titem   []*Extra\n}\ntype Extra struct{}"}),
       {"注释页", {{"说明"}, {"这是注释"}}},
-      sheet("reward", {"编号", "", "数量", "", "增益"}, {"id", "kind", "count", "weight", "buff", "state"},
+      // Its kind defines what the main sheet's does, so it shares that block.
+      sheet("reward", {"编号", "类别", "数量", "", "增益"}, {"id", "kind", "count", "weight", "buff", "state"},
             {"int", "const", " int ", "float,x", "json, Buff_Json", "const"},
-            {"", "weapon = 9", "filter", "", "type Buff_Json struct {\n\tsource string\n}",
+            {"", "weapon = 1\narmor_set = 2 // body", "filter", "", "type Buff_Json struct {\n\tsource string\n}",
              "filter\nidle = 0\nbusy = 1<<2 // 忙碌"}),
   };
 }
@@ -75,16 +76,16 @@ std::vector<MemorySheet> itemWorkbook() {
 // json type name on a referenced sheet, a sheet without named columns.
 std::vector<MemorySheet> heroWorkbook() {
   return {
-      sheet("hero_info", {"", "", "速度"}, {"id", "is_boss", "speed", "item", "kind", "level", "__"},
+      sheet("hero_info", {"", "", "速度", "", "类别"}, {"id", "is_boss", "speed", "item", "kind", "level", "__"},
             {"int", "bool", "float", "referer", "const", "int,abc", "json,Skill_Json"},
-            {"", "", "", "", "weapon = 3", "", "type Skill_Json struct {\r\n\tsource string\r\n}"}),
+            {"", "", "", "", " weapon = 1\r\n\r\narmor_set = 2 // body", "", "type Skill_Json struct {\r\n\tsource string\r\n}"}),
       sheet("skill", {"编号", "效果"}, {"id", "effect"}, {"int", "json,Eff"}, {"", "type Eff struct{ source string }"}),
       sheet("blank", {}, {"", "__"}, {"", "json,Q_Json"}, {"", "type Q_Json struct{}"}),
   };
 }
 
 TEST(Declarations, GoldenTablesOfOneRun) {
-  std::set<std::string> const_fields;
+  ConstFields const_fields;
   const Converted item = convert(const_fields, "cfg/item.xlsx", itemWorkbook());
   test::expectGolden("tables/item_declarations.go", item.text);
   EXPECT_TRUE(item.schema.mainSheetJson());

@@ -83,7 +83,7 @@ MemorySheet plain(std::string name) { return sheet(std::move(name), {"id"}, {"in
 
 Error headerPassOf(const std::vector<MemorySheet>& sheets) {
   xlsx::Workbook workbook = test::memoryWorkbook(sheets);
-  std::set<std::string> const_fields;
+  ConstFields const_fields;
   WorkbookSchema schema;
   return headerPass(kPath, workbook, const_fields, schema);
 }
@@ -260,6 +260,14 @@ TEST_F(GoSafeRun, RejectsNamesDeclaredTwiceInThePackage) {
        common + "在文件@a.xlsx第2张表，名称为：\"HttpConfig\"", "def/a.go"},
       {"a table whose getter is a common function", {{"a.xlsx", {table("files")}}},
        common + "在文件@a.xlsx第1张表，名称为：\"GetFiles\"", "def/a.go"},
+      // A const block is written once per field name; another workbook's
+      // other definitions would be lost.
+      {"a const column of another workbook with other definitions",
+       {{"a.xlsx", {book("a", {"id", "kind"}, {"int", "const"}, {}, {"", "sword = 1\nshield = 2"})}},
+        {"b.xlsx", {book("b", {"id", "kind"}, {"int", "const"}, {}, {"", "sword = 1\nbow = 2"})}}},
+       "同名的const字段共用第一个const字段的常量定义，两处的定义必须相同，在文件@a.xlsx第1张表第2列与文件@b.xlsx第1张表第2列，"
+       "字段为：\"Kind\"",
+       "def/b.go"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -517,6 +525,19 @@ TEST_F(GoSafeRun, AcceptsJsonDeclarationsGoCompiles) {
   if (vet.ran) EXPECT_EQ(vet.status, 0) << vet.output;
 }
 
+TEST_F(GoSafeRun, AcceptsConstColumnsThatShareTheirDefinitions) {
+  const std::vector<Book> books = {
+      {"a.xlsx", {book("a", {"id", "kind"}, {"unique", "const"}, {{"1", "2"}}, {"", "sword = 1\nshield = 2 // 盾\nfilter"})}},
+      {"b.xlsx", {book("b", {"id", "kind"}, {"unique", "const"}, {{"1", "1"}}, {"", "\tsword = 1 \n\n  shield = 2 // 盾"})}},
+  };
+  Error error = runAfresh(books);
+  ASSERT_FALSE(error.has_value()) << *error;
+  EXPECT_NE(test::readText(root + "def/a.go").find("\tKind_Shield = 2 // 盾\r\n"), std::string::npos);
+  EXPECT_EQ(test::readText(root + "def/b.go").find("const ("), std::string::npos);
+  const test::GoRun vet = goVet();
+  if (vet.ran) EXPECT_EQ(vet.status, 0) << vet.output;
+}
+
 // ---- The name lists against the generated text ----
 
 // Package-level names declared by Go source text: func, type and var
@@ -567,7 +588,7 @@ TEST_F(GoSafeRun, TopLevelNamesAreThoseOfTheTableFile) {
 
   xlsx::Workbook workbook;
   ASSERT_FALSE(xlsx::openWorkbook(root + item.file, workbook).has_value());
-  std::set<std::string> const_fields;
+  ConstFields const_fields;
   WorkbookSchema schema;
   ASSERT_FALSE(headerPass(root + item.file, workbook, const_fields, schema).has_value());
   Names listed;

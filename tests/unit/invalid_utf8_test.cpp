@@ -69,7 +69,7 @@ TEST(InvalidUtf8, CommentsCompile) {
 }
 
 TEST(InvalidUtf8, SheetAndFieldNamesInMessages) {
-  std::set<std::string> const_fields;
+  ConstFields const_fields;
   WorkbookSchema schema;
   xlsx::Workbook field = test::memoryWorkbook({{"item", {{"编号"}, {"id\xff"}, {"int"}, {""}}}});
   Error e = headerPass("cfg/item.xlsx", field, const_fields, schema);

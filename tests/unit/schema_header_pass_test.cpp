@@ -32,7 +32,7 @@ struct Pass {
 };
 
 // `const_fields` is the run's set of const fields whose block is written.
-Pass runPass(std::set<std::string>& const_fields, const std::vector<MemorySheet>& sheets) {
+Pass runPass(ConstFields& const_fields, const std::vector<MemorySheet>& sheets) {
   xlsx::Workbook workbook = test::memoryWorkbook(sheets);
   Pass pass;
   pass.error = headerPass(kPath, workbook, const_fields, pass.schema);
@@ -40,7 +40,7 @@ Pass runPass(std::set<std::string>& const_fields, const std::vector<MemorySheet>
 }
 
 Pass runPass(const std::vector<MemorySheet>& sheets) {
-  std::set<std::string> const_fields;
+  ConstFields const_fields;
   return runPass(const_fields, sheets);
 }
 
@@ -222,7 +222,7 @@ TEST(HeaderPass, ReferenceSlotsCoverRowOneAndTheNameRow) {
 }
 
 TEST(HeaderPass, ConstFilterLinesAndDefinitions) {
-  std::set<std::string> const_fields;
+  ConstFields const_fields;
   Pass pass = runPass(const_fields, {sheet("item", {}, {"id", "state"}, {"int", "const"},
                                            {"", "idle = 0\r\n filter \n\nbusy_now=1<<2 // 忙\nfilter"})});
   ASSERT_FALSE(pass.error.has_value()) << *pass.error;
@@ -241,26 +241,69 @@ TEST(HeaderPass, ConstFilterLinesAndDefinitions) {
 }
 
 TEST(HeaderPass, ConstBlockOncePerFieldNameAcrossTheRun) {
-  std::set<std::string> const_fields;
-  Pass first = runPass(const_fields, {sheet("item", {}, {"kind"}, {"const"}, {"a = 1\nfilter"}),
-                                      sheet("reward", {}, {"kind"}, {"const"}, {"c = 3\nfilter"})});
+  ConstFields const_fields;
+  // The same definitions on a later sheet, written with other blanks, empty
+  // lines and filter lines: they share the first block.
+  Pass first = runPass(const_fields, {sheet("item", {}, {"kind"}, {"const"}, {"a = 1\nfilter\nb = 2 // two"}),
+                                      sheet("reward", {}, {"kind"}, {"const"}, {"\t a = 1 \r\n\nb = 2 // two\nfilter"})});
   ASSERT_FALSE(first.error.has_value()) << *first.error;
   ASSERT_EQ(first.schema.const_blocks.size(), 1u);
-  EXPECT_EQ(first.schema.const_blocks[0].definitions, (std::vector<std::string>{"a = 1"}));
+  EXPECT_EQ(first.schema.const_blocks[0].definitions, (std::vector<std::string>{"a = 1", "b = 2 // two"}));
   ASSERT_EQ(first.schema.sheets[0].filters.size(), 1u);
   EXPECT_TRUE(first.schema.sheets[1].filters.empty());
+  ASSERT_EQ(first.schema.constants.size(), 2u);
 
-  // A later workbook of the same run: no block, no definitions read (so no
-  // message for a bad line), no filter entry.
-  Pass second = runPass(const_fields, {sheet("hero", {}, {"kind", "mode"}, {"const", "const"}, {"bad line\nfilter", "x = 1"})});
+  // A later workbook of the same run: no block, no constants, no filter entry.
+  Pass second = runPass(const_fields, {sheet("hero", {}, {"kind", "mode"}, {"const", "const"}, {"a = 1\nb = 2 // two", "x = 1"})});
   ASSERT_FALSE(second.error.has_value()) << *second.error;
   ASSERT_EQ(second.schema.const_blocks.size(), 1u);
   EXPECT_EQ(second.schema.const_blocks[0].field, "Mode");
   EXPECT_TRUE(second.schema.main().filters.empty());
+  ASSERT_EQ(second.schema.constants.size(), 1u);
+  EXPECT_EQ(second.schema.constants[0].name, "Mode_X");
+}
+
+// A later const column of the same styled field name whose definitions
+// differ would lose them to the first one's block: refused, naming both.
+TEST(HeaderPass, ConstColumnsOfOneNameMustDefineTheSame) {
+  struct Case {
+    const char* what;
+    std::string param;
+    std::string message;
+  };
+  const std::string clash =
+      "同名的const字段共用第一个const字段的常量定义，两处的定义必须相同，在文件cfg/first.xlsx第1张表第2列与文件"
+      "cfg/item.xlsx第";
+  const Case cases[] = {
+      {"another value", "a = 1\nb = 3 // two", clash + "1张表第1列，字段为：\"Kind\""},
+      {"a definition more", "a = 1\nb = 2 // two\nc = 3", clash + "1张表第1列，字段为：\"Kind\""},
+      {"a definition less", "a = 1", clash + "1张表第1列，字段为：\"Kind\""},
+      {"another order", "b = 2 // two\na = 1", clash + "1张表第1列，字段为：\"Kind\""},
+      {"another comment", "a = 1\nb = 2 // 2", clash + "1张表第1列，字段为：\"Kind\""},
+      {"no definitions", "filter", clash + "1张表第1列，字段为：\"Kind\""},
+      // Read like the first one's lines: a bad line is refused as there.
+      {"a bad line", "a = 1\nbad line", "const字段需要预定义，请按格式写在第四行中，在文件cfg/item.xlsx第1张表第1列"},
+  };
+  for (const Case& c : cases) {
+    ConstFields const_fields;
+    xlsx::Workbook first = test::memoryWorkbook({sheet("first", {}, {"id", "kind"}, {"int", "const"}, {"", "a = 1\nb = 2 // two"})});
+    WorkbookSchema schema;
+    ASSERT_FALSE(headerPass("cfg/first.xlsx", first, const_fields, schema).has_value());
+    Pass second = runPass(const_fields, {sheet("item", {}, {"kind"}, {"const"}, {c.param})});
+    ASSERT_TRUE(second.error.has_value()) << c.what;
+    EXPECT_EQ(*second.error, c.message) << c.what;
+  }
+  // Two sheets of one workbook too.
+  Pass same_workbook = runPass({sheet("item", {}, {"kind"}, {"const"}, {"a = 1"}),
+                                sheet("reward", {}, {"id", "kind"}, {"int", "const"}, {"", "a = 2"})});
+  ASSERT_TRUE(same_workbook.error.has_value());
+  EXPECT_EQ(*same_workbook.error,
+            "同名的const字段共用第一个const字段的常量定义，两处的定义必须相同，在文件cfg/item.xlsx第1张表第1列与文件"
+            "cfg/item.xlsx第2张表第2列，字段为：\"Kind\"");
 }
 
 TEST(HeaderPass, NamesEnteredBeforeAFailureStayInTheRun) {
-  std::set<std::string> const_fields;
+  ConstFields const_fields;
   Pass failed = runPass(const_fields, {sheet("item", {}, {"kind", "n"}, {"const", "Bad"}, {"a = 1"})});
   ASSERT_TRUE(failed.error.has_value());
   EXPECT_TRUE(const_fields.contains("Kind"));

@@ -15,7 +15,7 @@ namespace defgen::test {
 
 WorkbookSchema schemaOf(const std::vector<MemorySheet>& sheets) {
   const xlsx::Workbook workbook = memoryWorkbook(sheets);
-  std::set<std::string> const_fields;
+  ConstFields const_fields;
   WorkbookSchema schema;
   Error e = headerPass("cfg/test.xlsx", workbook, const_fields, schema);
   EXPECT_FALSE(e) << *e;

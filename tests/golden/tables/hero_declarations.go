@@ -35,7 +35,7 @@ type HeroInfo struct {
 	IsBoss bool //
 	Speed float32 //速度
 	Item *Item //
-	Kind int32 //weapon = 3
+	Kind int32 //类别
 	Level int32 //
 }
 

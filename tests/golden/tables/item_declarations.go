@@ -71,7 +71,7 @@ func RewardInstance() *RewardClass {
 
 type Reward struct {
 	Id int32 //编号
-	Kind int32 //weapon = 9
+	Kind int32 //类别
 	Count int32 //数量
 	Weight float32 //
 	Buff  Buff_Json //增益
