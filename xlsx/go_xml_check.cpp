@@ -235,138 +235,198 @@ bool GoXmlCheck::endRootTag() {
               std::string(root_.local) + "> in namespace \"" + std::string(root_.ns) + "\"");
 }
 
+// One byte in the state in hand: each state's step below.
 bool GoXmlCheck::step(char c) {
   switch (state_) {
     case State::Text:
-      if (c == '<') {
-        state_ = State::Lt;
-      } else if (c == '&') {
-        state_ = State::Amp, after_amp_ = State::Text, pending_.clear();
-      } else if (c == ']') {
-        terminator_seen_ = terminator_seen_ < 2 ? terminator_seen_ + 1 : 2;
-        return true;
-      } else if (c == '>' && terminator_seen_ == 2) {
-        return fail("\"]]>\" outside a CDATA section");
-      }
-      terminator_seen_ = 0;
-      return true;
+      return textStep(c);
     case State::Amp:
-      if (c == ';') {
-        state_ = after_amp_;
-        return endReference();
-      }
-      if (pending_.size() >= kMaxReferenceName) {
-        return fail("\"&\" that starts no reference (\"&" + pending_ + "\")");
-      }
-      pending_.push_back(c);
-      return true;
+      return referenceStep(c);
     case State::Lt:
-      pending_.clear();
-      if (c == '/') {
-        state_ = State::EndTag;
-      } else if (c == '!') {
-        state_ = State::Bang;
-      } else if (c == '?') {
-        state_ = State::Pi, terminator_seen_ = 0;
-      } else {
-        state_ = State::InTag;
-        if (!seen_root_) {
-          in_root_tag_ = true;
-          root_tag_.assign(1, c);
-        }
-      }
-      return true;
+      return markupOpenerStep(c);
     case State::Bang:
-      pending_.push_back(c);
-      if (pending_ == "--") {
-        state_ = State::Comment, terminator_seen_ = 0;
-      } else if (pending_ == "[CDATA[") {
-        state_ = State::CData, terminator_seen_ = 0;
-      } else if (pending_ == "DOCTYPE") {
-        state_ = State::Doctype, quote_ = 0, bracket_depth_ = 0;
-      } else if (!std::string_view("--").starts_with(pending_) && !std::string_view("[CDATA[").starts_with(pending_) &&
-                 !std::string_view("DOCTYPE").starts_with(pending_)) {
-        return fail("malformed markup \"<!" + pending_ + "\"");
-      }
-      return true;
+      return bangStep(c);
     case State::Comment:
-      // The Go decoder allows no "--" inside a comment.
-      if (terminator_seen_ == 2) {
-        if (c != '>') return fail("\"--\" inside a comment");
-        state_ = markup(), terminator_seen_ = 0;
-        return true;
-      }
-      terminator_seen_ = c == '-' ? terminator_seen_ + 1 : 0;
-      return true;
+      return commentStep(c);
     case State::CData:
-      if (c == '>' && terminator_seen_ == 2) {
-        state_ = markup(), terminator_seen_ = 0;
-      } else if (c == ']') {
-        terminator_seen_ = terminator_seen_ < 2 ? terminator_seen_ + 1 : 2;
-      } else {
-        terminator_seen_ = 0;
-      }
-      return true;
+      return cdataStep(c);
     case State::Pi:
-      if (c == '>' && !pending_.empty() && pending_.back() == '?') {
-        pending_.pop_back();
-        state_ = markup();
-        return endPi();
-      }
-      if (pending_.size() < kMaxMarkup) pending_.push_back(c);
-      return true;
+      return piStep(c);
     case State::Doctype:
-      if (quote_ != 0) {
-        if (c == quote_) quote_ = 0;
-      } else if (c == '"' || c == '\'') {
-        quote_ = c;
-      } else if (c == '[') {
-        ++bracket_depth_;
-      } else if (c == ']') {
-        if (bracket_depth_ > 0) --bracket_depth_;
-      } else if (c == '>' && bracket_depth_ == 0) {
-        state_ = markup();
-      }
-      return true;
+      return doctypeStep(c);
     case State::InTag:
-      if (in_root_tag_ && root_tag_.size() < kMaxRootTag) root_tag_.push_back(c);
-      if (c == '"' || c == '\'') {
-        state_ = State::AttrValue, quote_ = c;
-      } else if (c == '>') {
-        state_ = State::Text, terminator_seen_ = 0;
-        if (in_root_tag_) {
-          state_ = State::Normal;
-          return endRootTag();
-        }
-      }
-      return true;
+      return tagStep(c);
     case State::AttrValue:
-      if (in_root_tag_ && root_tag_.size() < kMaxRootTag) root_tag_.push_back(c);
-      if (c == quote_) {
-        state_ = State::InTag;
-      } else if (c == '<') {
-        return fail("\"<\" in an attribute value");
-      } else if (c == '&') {
-        state_ = State::Amp, after_amp_ = State::AttrValue, pending_.clear();
-      }
-      return true;
+      return attributeValueStep(c);
     case State::EndTag:
       if (c == '>') state_ = State::Text, terminator_seen_ = 0;
       return true;
     case State::Normal:
-      if (c == ']') {
-        terminator_seen_ = terminator_seen_ < 2 ? terminator_seen_ + 1 : 2;
-        return true;
-      }
-      if (c == '>' && terminator_seen_ == 2) return fail("\"]]>\" outside a CDATA section");
-      terminator_seen_ = 0;
-      if (c == '&') {
-        state_ = State::Amp, after_amp_ = State::Normal, pending_.clear();
-      } else if ((c == '!' || c == '?') && last_ == '<') {
-        state_ = c == '!' ? State::Bang : State::Pi;
-        pending_.clear();
-      }
-      return true;
+      return normalStep(c);
+  }
+  return true;
+}
+
+// Counts the "]" of a possible "]]>" (at most two are needed).
+void GoXmlCheck::countBracket() { terminator_seen_ = terminator_seen_ < 2 ? terminator_seen_ + 1 : 2; }
+
+void GoXmlCheck::startReference(State after) {
+  state_ = State::Amp, after_amp_ = after, pending_.clear();
+}
+
+// Character data before the root element.
+bool GoXmlCheck::textStep(char c) {
+  if (c == '<') {
+    state_ = State::Lt;
+  } else if (c == '&') {
+    startReference(State::Text);
+  } else if (c == ']') {
+    countBracket();
+    return true;
+  } else if (c == '>' && terminator_seen_ == 2) {
+    return fail("\"]]>\" outside a CDATA section");
+  }
+  terminator_seen_ = 0;
+  return true;
+}
+
+// The name of a reference after "&", up to ";".
+bool GoXmlCheck::referenceStep(char c) {
+  if (c == ';') {
+    state_ = after_amp_;
+    return endReference();
+  }
+  if (pending_.size() >= kMaxReferenceName) {
+    return fail("\"&\" that starts no reference (\"&" + pending_ + "\")");
+  }
+  pending_.push_back(c);
+  return true;
+}
+
+// The byte after "<": which markup it opens.
+bool GoXmlCheck::markupOpenerStep(char c) {
+  pending_.clear();
+  if (c == '/') {
+    state_ = State::EndTag;
+  } else if (c == '!') {
+    state_ = State::Bang;
+  } else if (c == '?') {
+    state_ = State::Pi, terminator_seen_ = 0;
+  } else {
+    state_ = State::InTag;
+    if (!seen_root_) {
+      in_root_tag_ = true;
+      root_tag_.assign(1, c);
+    }
+  }
+  return true;
+}
+
+// After "<!": a comment, a CDATA section or a document type declaration.
+bool GoXmlCheck::bangStep(char c) {
+  pending_.push_back(c);
+  if (pending_ == "--") {
+    state_ = State::Comment, terminator_seen_ = 0;
+  } else if (pending_ == "[CDATA[") {
+    state_ = State::CData, terminator_seen_ = 0;
+  } else if (pending_ == "DOCTYPE") {
+    state_ = State::Doctype, quote_ = 0, bracket_depth_ = 0;
+  } else if (!std::string_view("--").starts_with(pending_) && !std::string_view("[CDATA[").starts_with(pending_) &&
+             !std::string_view("DOCTYPE").starts_with(pending_)) {
+    return fail("malformed markup \"<!" + pending_ + "\"");
+  }
+  return true;
+}
+
+bool GoXmlCheck::commentStep(char c) {
+  // The Go decoder allows no "--" inside a comment.
+  if (terminator_seen_ == 2) {
+    if (c != '>') return fail("\"--\" inside a comment");
+    state_ = markup(), terminator_seen_ = 0;
+    return true;
+  }
+  terminator_seen_ = c == '-' ? terminator_seen_ + 1 : 0;
+  return true;
+}
+
+bool GoXmlCheck::cdataStep(char c) {
+  if (c == '>' && terminator_seen_ == 2) {
+    state_ = markup(), terminator_seen_ = 0;
+  } else if (c == ']') {
+    countBracket();
+  } else {
+    terminator_seen_ = 0;
+  }
+  return true;
+}
+
+// A processing instruction, up to "?>".
+bool GoXmlCheck::piStep(char c) {
+  if (c == '>' && !pending_.empty() && pending_.back() == '?') {
+    pending_.pop_back();
+    state_ = markup();
+    return endPi();
+  }
+  if (pending_.size() < kMaxMarkup) pending_.push_back(c);
+  return true;
+}
+
+// A document type declaration, up to the ">" outside quotes and brackets.
+bool GoXmlCheck::doctypeStep(char c) {
+  if (quote_ != 0) {
+    if (c == quote_) quote_ = 0;
+  } else if (c == '"' || c == '\'') {
+    quote_ = c;
+  } else if (c == '[') {
+    ++bracket_depth_;
+  } else if (c == ']') {
+    if (bracket_depth_ > 0) --bracket_depth_;
+  } else if (c == '>' && bracket_depth_ == 0) {
+    state_ = markup();
+  }
+  return true;
+}
+
+// A start tag; the root element's is kept for its name and namespace.
+bool GoXmlCheck::tagStep(char c) {
+  if (in_root_tag_ && root_tag_.size() < kMaxRootTag) root_tag_.push_back(c);
+  if (c == '"' || c == '\'') {
+    state_ = State::AttrValue, quote_ = c;
+  } else if (c == '>') {
+    state_ = State::Text, terminator_seen_ = 0;
+    if (in_root_tag_) {
+      state_ = State::Normal;
+      return endRootTag();
+    }
+  }
+  return true;
+}
+
+bool GoXmlCheck::attributeValueStep(char c) {
+  if (in_root_tag_ && root_tag_.size() < kMaxRootTag) root_tag_.push_back(c);
+  if (c == quote_) {
+    state_ = State::InTag;
+  } else if (c == '<') {
+    return fail("\"<\" in an attribute value");
+  } else if (c == '&') {
+    startReference(State::AttrValue);
+  }
+  return true;
+}
+
+// Markup after the root element's start tag (see State).
+bool GoXmlCheck::normalStep(char c) {
+  if (c == ']') {
+    countBracket();
+    return true;
+  }
+  if (c == '>' && terminator_seen_ == 2) return fail("\"]]>\" outside a CDATA section");
+  terminator_seen_ = 0;
+  if (c == '&') {
+    startReference(State::Normal);
+  } else if ((c == '!' || c == '?') && last_ == '<') {
+    state_ = c == '!' ? State::Bang : State::Pi;
+    pending_.clear();
   }
   return true;
 }

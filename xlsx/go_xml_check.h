@@ -58,6 +58,19 @@ class GoXmlCheck {
   bool fail(std::string why);
   bool utf8(unsigned char c);
   bool step(char c);
+  bool textStep(char c);
+  bool referenceStep(char c);
+  bool markupOpenerStep(char c);
+  bool bangStep(char c);
+  bool commentStep(char c);
+  bool cdataStep(char c);
+  bool piStep(char c);
+  bool doctypeStep(char c);
+  bool tagStep(char c);
+  bool attributeValueStep(char c);
+  bool normalStep(char c);
+  void countBracket();
+  void startReference(State after);
   State markup() const { return seen_root_ ? State::Normal : State::Text; }
   bool endReference();
   bool endPi();
