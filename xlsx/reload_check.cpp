@@ -88,6 +88,17 @@ void ReloadCheck::note(std::string problem) {
   if (problem_.empty()) problem_ = std::move(problem);
 }
 
+void ReloadCheck::noteMergeWork(std::string_view part, uint64_t cells, uint64_t merges) {
+  const uint64_t room = UINT64_MAX - merge_work_;
+  merge_work_ = merges != 0 && cells > room / merges ? UINT64_MAX : merge_work_ + cells * merges;
+  if (merge_work_ > kReloadMergeWork) {
+    note(std::string(part) + ": " + std::to_string(cells) + " cells and " + std::to_string(merges) +
+         " merged ranges, which the loaders' Go workbook reader compares each with each: more than " +
+         std::to_string(kReloadMergeWork) +
+         " comparisons in the workbook, a reload of several seconds; unmerge ranges or split the sheet");
+  }
+}
+
 void ReloadCheck::checkEntry(std::string_view name) {
   if (!problem_.empty()) return;
   const ZipEntry* entry = directory_.find(name);

@@ -9,6 +9,7 @@
 // it.
 //
 // The check collects the first such reason while the workbook is read.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,6 +28,12 @@ class PartCheck {
   // the part has been read to its end.
   virtual std::string problem() const = 0;
 };
+
+// For every cell element of a sheet's rows the Go reader looks through all
+// of the sheet's merged ranges (some 20 ns a range): the comparisons of a
+// workbook, summed over its sheets, that a reload makes within seconds. The
+// loaders' maxReloadMergeWork is the same bound.
+inline constexpr uint64_t kReloadMergeWork = uint64_t(128) << 20;
 
 class ReloadCheck {
  public:
@@ -51,6 +58,10 @@ class ReloadCheck {
   std::unique_ptr<ByteSource> checkedForLater(std::string_view name, std::unique_ptr<ByteSource> source,
                                               XmlRoot root, const PartCheck*& result);
   void notePart(const PartCheck& part);
+  // Counts the Go reader's comparisons of a sheet's `cells` cell elements
+  // with its `merges` merged ranges; notes a problem once the workbook's
+  // pass kReloadMergeWork.
+  void noteMergeWork(std::string_view part, uint64_t cells, uint64_t merges);
 
   // The first problem, "part: what" (see the messages in the .cpp); empty
   // when the Go reader reads the workbook as this reader does.
@@ -59,6 +70,7 @@ class ReloadCheck {
  private:
   ZipDirectory directory_;
   std::string problem_;
+  uint64_t merge_work_ = 0;
 };
 
 }  // namespace defgen::xlsx

@@ -124,6 +124,7 @@ Error SheetParser::openCell(XmlScanner& xml) {
     cell_extent_.unreferenced = true;
   }
   cell_extent_.last_row = std::max(cell_extent_.last_row, row_number);
+  ++cell_extent_.elements;
   if (column >= int64_t(kMaxColumns)) return fail("cell beyond column XFD");
   row_.last_column = column;
   cell_.column = uint32_t(column);
@@ -338,6 +339,7 @@ Error finishSheet(const std::string& name, const SheetContext& context, Sheet& s
     sheet.dropRowsFrom(sheet.row_count_);
     if (cells.unreferenced && context.check != nullptr) noteUnreferencedCells(name, *context.check, sheet);
   }
+  if (context.check != nullptr) context.check->noteMergeWork(name, cells.elements, merges.size());
   return applyMerges(name, context, sheet, merges);
 }
 

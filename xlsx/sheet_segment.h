@@ -35,9 +35,11 @@ struct RowBoundary {
 struct CellExtent {
   uint32_t last_row = 0;      // 1-based; 0 when no cell is stored
   bool unreferenced = false;  // a cell without reference (counted at its row's place)
+  uint64_t elements = 0;      // cell elements read, stored or not (ReloadCheck::noteMergeWork)
   void add(const CellExtent& other) {
     last_row = std::max(last_row, other.last_row);
     unreferenced = unreferenced || other.unreferenced;
+    elements += other.elements;
   }
 };
 

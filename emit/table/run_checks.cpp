@@ -15,11 +15,11 @@ namespace defgen::table {
 namespace {
 
 // Declared by the head and the tail of common.go.
-constexpr std::array<std::string_view, 62> kCommonNames = {
+constexpr std::array<std::string_view, 63> kCommonNames = {
     "re_num",  "errInvalidInt", "func_map",  "Update",         "HttpConfig", "getInt",
     "LoadAll", "LoadFile",      "LoadDiff",  "getCurrentPath", "PathExists", "DelFile",
     "LoadHttpConfig", "GetFiles", "SetMd5",  "GetMd5",
-    "maxWorkbookBytes", "maxReloadPartBytes", "maxReloadUnits", "openForReload", "reloadTooLarge", "partBytes",
+    "maxWorkbookBytes", "maxReloadPartBytes", "maxReloadUnits", "maxReloadMergeWork", "openForReload", "reloadTooLarge", "partBytes",
     "listedSheets", "decodePart", "partUnits", "xmlAttr", "maxOf", "minOf",
     // The reload lock of every table.
     "reloadTurn", "reloadTurnsLock", "reloadTurns", "reloadTurnOf",

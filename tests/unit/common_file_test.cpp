@@ -12,6 +12,7 @@
 #include "tests/support/run_program.h"
 #include "tests/support/workbook_writer.h"
 #include "tests/unit/golden.h"
+#include "xlsx/reload_check.h"
 
 namespace defgen {
 namespace {
@@ -89,6 +90,13 @@ TEST_F(CommonFile, HeadLayout) {
   EXPECT_EQ(get_int.find("\n "), std::string::npos) << "getInt is indented with tabs";
 }
 
+// The generator refuses what the loaders would: one bound of the Go reader's
+// comparisons of cells with merged ranges on both sides.
+TEST_F(CommonFile, MergeBoundIsTheGenerators) {
+  static_assert(xlsx::kReloadMergeWork == uint64_t(128) << 20);
+  EXPECT_NE(generate().find("\tmaxReloadMergeWork = 128 << 20\n"), std::string::npos);
+}
+
 TEST_F(CommonFile, TailFunctionsInOrder) {
   const std::string text = generate();
   const size_t tail_at = text.find(kCloseRegistry);
@@ -122,7 +130,7 @@ TEST_F(CommonFile, TailFunctionsInOrder) {
       "\nfunc partBytes(list []*zip.File) uint64 {\n",
       "\nfunc listedSheets(parts map[string]*zip.File, sheets map[string]*zip.File) []*zip.File {\n",
       "\nfunc decodePart(f *zip.File, v interface{}) bool {\n",
-      "\nfunc partUnits(f *zip.File, limit uint64) uint64 {\n",
+      "\nfunc partUnits(f *zip.File, limit uint64) (uint64, uint64) {\n",
       "\nfunc xmlAttr(t xml.StartElement, name string) string {\n",
       "\nfunc maxOf(a, b int) int {\n",
       "\nfunc minOf(a, b int) int {\n",

@@ -49,6 +49,53 @@ TEST(XlsxReloadCheck, ChartAndDialogSheetsAreNoWorksheets) {
   EXPECT_EQ(book.reloadProblem(), "");
 }
 
+// The Go reader compares every cell element of a sheet's rows, stored or
+// empty, with every merged range of the sheet (some 20 ns each). Past the
+// loaders' bound of comparisons, summed over the sheets, their reload would
+// take seconds and they refuse it, so the generator refuses the workbook:
+// 128 x 128 cells and 8192 ranges make exactly the bound.
+TEST(XlsxReloadCheck, MergedRangesComparedWithEveryCell) {
+  auto sheet = [](int merges) {
+    std::string data, ranges;
+    for (int r = 1; r <= 128; ++r) {
+      data += "<row r=\"" + std::to_string(r) + "\">";
+      for (int c = 0; c < 128; ++c) {
+        std::string column(1, char('A' + c % 26));
+        if (c >= 26) column.insert(column.begin(), char('A' + c / 26 - 1));
+        data += "<c r=\"" + column + std::to_string(r) + "\"/>";
+      }
+      data += "</row>";
+    }
+    for (int m = 0; m < merges; ++m) {
+      const std::string r = std::to_string(200 + m);
+      ranges += "<mergeCell ref=\"A" + r + ":B" + r + "\"/>";
+    }
+    return test::worksheetXml(data, {}, "<mergeCells>" + ranges + "</mergeCells>");
+  };
+  const std::string refused = "xl/worksheets/sheet2.xml: 16384 cells and 4097 merged ranges, which the loaders' Go "
+                              "workbook reader compares each with each: more than 134217728 comparisons";
+  const struct {
+    std::vector<int> merges;  // per sheet
+    std::string problem;
+  } cases[] = {
+      {{8192}, ""},
+      {{8193}, "xl/worksheets/sheet1.xml: 16384 cells and 8193 merged ranges, which the loaders' Go workbook reader "
+               "compares each with each: more than 134217728 comparisons in the workbook, a reload of several "
+               "seconds; unmerge ranges or split the sheet"},
+      {{4097}, ""},
+      {{4097, 4097}, refused},
+  };
+  for (const auto& c : cases) {
+    test::RawWorkbook wb;
+    for (size_t s = 0; s < c.merges.size(); ++s) wb.sheets.push_back({"s" + std::to_string(s + 1), sheet(c.merges[s])});
+    xlsx::Workbook book;
+    Error e = test::openRawWorkbook(wb, book);
+    ASSERT_FALSE(e) << *e;
+    EXPECT_TRUE(book.reloadProblem().starts_with(c.problem) && c.problem.empty() == book.reloadProblem().empty())
+        << c.merges.size() << " sheets, " << c.merges[0] << " ranges: \"" << book.reloadProblem() << "\"";
+  }
+}
+
 // The generator refuses such a workbook with the cause and the file's path.
 TEST(XlsxReloadCheck, GeneratorRefusesTheWorkbook) {
   const std::string root = test::makeTempDir();

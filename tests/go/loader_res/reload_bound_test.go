@@ -277,3 +277,65 @@ func TestReloadBoundCountsWhatTheReaderMakes(t *testing.T) {
 		}
 	})
 }
+
+const tooManyMerges = "配置文件过大，无法热加载，在文件%s，读取时要将单元格与合并区域逐一比较超过%d次（各表单元格数乘以合并区域数之和）"
+
+// mergedRows writes rows × columns cells and then merges merged ranges of
+// two cells each below them, which hold no value.
+func mergedRows(rows, columns, merges int) func(w *bufio.Writer) {
+	return func(w *bufio.Writer) {
+		denseRows(rows, columns)(w)
+		w.WriteString(`<mergeCells count="` + strconv.Itoa(merges) + `">`)
+		for i := 0; i < merges; i++ {
+			r := strconv.Itoa(rows + 10 + i)
+			w.WriteString(`<mergeCell ref="A` + r + `:B` + r + `"/>`)
+		}
+		w.WriteString(`</mergeCells>`)
+	}
+}
+
+// The Go reader compares every cell of a sheet with every merged range of
+// the sheet (about 20 ns each): a workbook whose sheets make more than the
+// bound of comparisons, summed over the sheets read, is refused before the
+// reader opens it, instead of a reload of many seconds. 128 × 128 cells and
+// 8192 ranges make exactly the bound.
+func TestReloadBoundOfMergedRanges(t *testing.T) {
+	defer reloadInputs(t)
+	dir := t.TempDir()
+	write := func(name string, listings, merges int) string {
+		p := filepath.Join(dir, name, "item.xlsx")
+		writeRawWorkbook(t, p, listings, mergedRows(128, 128, merges), nil)
+		return p
+	}
+	at, past := write("at", 1, 8192), write("past", 1, 8193)
+	halfOnce, halfTwice := write("half-once", 1, 4097), write("half-twice", 2, 4097)
+	reason := fmt.Sprintf(tooManyMerges, "", maxReloadMergeWork)
+	reason = reason[strings.Index(reason, "读取时"):]
+	for _, c := range []struct {
+		path string
+		want string
+	}{{at, ""}, {past, reason}, {halfOnce, ""}, {halfTwice, reason}} {
+		z, err := zip.OpenReader(c.path)
+		if err != nil {
+			t.Fatal(err)
+		}
+		if got := reloadTooLarge(&z.Reader); got != c.want {
+			t.Errorf("%s: reloadTooLarge = %q, want %q", c.path, got, c.want)
+		}
+		z.Close()
+	}
+	for _, p := range []string{past, halfTwice} {
+		items := GetItem()
+		if msg, want := LoadItem(p), fmt.Sprintf(tooManyMerges, p, maxReloadMergeWork); msg != want {
+			t.Errorf("message\n got %q\nwant %q", msg, want)
+		}
+		if !same(GetItem(), items) {
+			t.Error("a refused reload replaced the records")
+		}
+	}
+	// Below the bound the reader reads the workbook (and the header differs).
+	if msg, want := LoadItem(halfOnce), fmt.Sprintf(headerChanged, halfOnce, 1, 1, "Id", "0"); msg != want {
+		t.Errorf("message\n got %q\nwant %q", msg, want)
+	}
+	checkStartupRecords(t)
+}

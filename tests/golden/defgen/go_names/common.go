@@ -439,11 +439,14 @@ func printable(s string) string {
 // times its size: it grows with the zip directory, with the bytes inflated
 // and above all with the elements decoded and the cells, rows and columns
 // made, whatever their size in the file. A download is bounded by the file
-// bound too.
+// bound too. Its time grows with the comparisons of cells and merged ranges:
+// for every cell of a sheet it looks through all of the sheet's merged
+// ranges, some 20 ns a range, so 128 Mi comparisons take seconds.
 const (
 	maxWorkbookBytes   = 128 << 20
 	maxReloadPartBytes = 64 << 20
 	maxReloadUnits     = 8 << 20
+	maxReloadMergeWork = 128 << 20
 )
 
 func openForReload(sf string) (*xlsx.File, error) {
@@ -501,19 +504,24 @@ func reloadTooLarge(z *zip.Reader) string {
 	if partBytes(read) > maxReloadPartBytes {
 		return fmt.Sprintf("表格内容解压后超过%d字节", maxReloadPartBytes)
 	}
-	var units uint64
-	counted := make(map[*zip.File]uint64)
+	var units, work uint64
+	counted := make(map[*zip.File][2]uint64)
 	for _, f := range read {
 		if f == nil {
 			continue
 		}
 		if _, ok := counted[f]; !ok {
-			counted[f] = partUnits(f, maxReloadUnits-units)
+			partU, partW := partUnits(f, maxReloadUnits-units)
+			counted[f] = [2]uint64{partU, partW}
 		}
-		if counted[f] > maxReloadUnits-units {
+		if counted[f][0] > maxReloadUnits-units {
 			return fmt.Sprintf("读取时要建立的元素、单元格、行和列超过%d个", maxReloadUnits)
 		}
-		units += counted[f]
+		units += counted[f][0]
+		if counted[f][1] > maxReloadMergeWork-work {
+			return fmt.Sprintf("读取时要将单元格与合并区域逐一比较超过%d次（各表单元格数乘以合并区域数之和）", maxReloadMergeWork)
+		}
+		work += counted[f][1]
 	}
 	return ""
 }
@@ -590,11 +598,13 @@ func decodePart(f *zip.File, v interface{}) bool {
 // extent, which the dimension, rows and cells give; the columns a column
 // range sets up within the extent; and the copy of a shared formula that
 // every cell using it gets. Counting stops once it passes limit, and where
-// the part stops parsing, as the reader does.
-func partUnits(f *zip.File, limit uint64) uint64 {
+// the part stops parsing, as the reader does. The second result is the
+// reader's work on merged ranges: it compares every cell of a row of the
+// sheet's data with every merged range of the sheet.
+func partUnits(f *zip.File, limit uint64) (uint64, uint64) {
 	rc, err := f.Open()
 	if err != nil {
-		return 0
+		return 0, 0
 	}
 	defer rc.Close()
 	d := xml.NewDecoder(rc)
@@ -613,6 +623,10 @@ func partUnits(f *zip.File, limit uint64) uint64 {
 	var ranges [][2]int
 	formulas := make(map[int]int)
 	shared := -1
+	// The names of the open elements below the root, as far as the cells.
+	var path [3]string
+	depth := 0
+	var cells, merges uint64
 	for n <= limit {
 		tok, err := d.RawToken()
 		if err != nil {
@@ -624,6 +638,7 @@ func partUnits(f *zip.File, limit uint64) uint64 {
 				formulas[shared] += len(t)
 			}
 		case xml.EndElement:
+			depth--
 			shared = -1
 			if t.Name.Local == "row" {
 				if span >= 0 {
@@ -635,6 +650,14 @@ func partUnits(f *zip.File, limit uint64) uint64 {
 			}
 		case xml.StartElement:
 			n++
+			if depth++; depth >= 2 && depth <= 4 {
+				path[depth-2] = t.Name.Local
+			}
+			if depth == 4 && path == [3]string{"sheetData", "row", "c"} {
+				cells++
+			} else if depth == 3 && path[0] == "mergeCells" && path[1] == "mergeCell" {
+				merges++
+			}
 			switch t.Name.Local {
 			case "dimension":
 				if ends := strings.Split(xmlAttr(t, "ref"), ":"); len(ends) == 2 {
@@ -675,7 +698,7 @@ func partUnits(f *zip.File, limit uint64) uint64 {
 	for _, r := range ranges {
 		add(minOf(r[1], maxX+1) - r[0] + 1)
 	}
-	return n
+	return n, cells * merges
 }
 
 // xmlAttr is the value of an element's last attribute of that name, in any
