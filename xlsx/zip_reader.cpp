@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <system_error>
+#include <utility>
 
 #include "xlsx/deflate_stream.h"
 #include "xlsx/read_ahead.h"
@@ -49,7 +50,12 @@ class EntryStream final : public ByteSource {
   Error read(char* out, size_t size, size_t& got) override {
     got = 0;
     if (offset_ == filled_) {
-      if (Error e = inflateBlock()) return e;
+      if (pending_) return std::exchange(pending_, std::nullopt);
+      // Room for whole blocks: they inflate in place, saving a copy.
+      if (size >= kBlock) return inflateInPlace(out, size, got);
+      offset_ = filled_ = 0;
+      if (!block_) block_ = std::make_unique_for_overwrite<char[]>(kBlock);
+      if (Error e = inflateBlock(block_.get(), filled_)) return e;
       if (filled_ == 0) return std::nullopt;
     }
     got = std::min(size, filled_ - offset_);
@@ -61,16 +67,31 @@ class EntryStream final : public ByteSource {
   uint64_t sizeHint() const override { return declared_; }
 
  private:
-  Error inflateBlock() {
-    offset_ = filled_ = 0;
-    if (!block_) block_ = std::make_unique_for_overwrite<char[]>(kBlock);
-    size_t size = 0;
+  // Whole blocks into `out` while they fit; the error of a block after
+  // others comes at the next read, after their bytes.
+  Error inflateInPlace(char* out, size_t size, size_t& got) {
+    while (size - got >= kBlock) {
+      size_t n = 0;
+      if (Error e = inflateBlock(out + got, n)) {
+        if (got == 0) return e;
+        pending_ = std::move(e);
+        return std::nullopt;
+      }
+      got += n;
+      if (n < kBlock) break;  // the entry's end
+    }
+    return std::nullopt;
+  }
+
+  // One block into `dest` (kBlock bytes of room); fewer only at the end.
+  Error inflateBlock(char* dest, size_t& size) {
+    size = 0;
     while (size < kBlock) {
       size_t n = 0;
       if (deflate_) {
-        if (Error e = deflate_->read(block_.get() + size, kBlock - size, n)) return "damaged entry (" + *e + ")";
+        if (Error e = deflate_->read(dest + size, kBlock - size, n)) return "damaged entry (" + *e + ")";
       } else {
-        zip_int64_t read = zip_fread(file_, block_.get() + size, kBlock - size);
+        zip_int64_t read = zip_fread(file_, dest + size, kBlock - size);
         if (read < 0) return "damaged entry (" + std::string(zip_file_strerror(file_)) + ")";
         n = size_t(read);
       }
@@ -82,7 +103,6 @@ class EntryStream final : public ByteSource {
       return "inflates to more than " + std::to_string(max_ratio_) +
              " times its compressed size, which looks like a damaged or hostile file:";
     }
-    filled_ = size;
     return std::nullopt;
   }
 
@@ -97,6 +117,7 @@ class EntryStream final : public ByteSource {
   std::unique_ptr<char[]> block_;
   size_t filled_ = 0;
   size_t offset_ = 0;
+  Error pending_;
 };
 
 // The total guard, counted where the parts are read, one after the other,

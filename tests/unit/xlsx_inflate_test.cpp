@@ -47,6 +47,22 @@ std::string readThrough(const std::string& archive, bool whole) {
   }
 }
 
+// The bytes the stream hands out in reads of `piece` bytes, then its error.
+std::string readPieces(const std::string& archive, size_t piece) {
+  xlsx::ZipReader zip;
+  if (Error e = zip.open(archive)) return "open: " + *e;
+  std::unique_ptr<xlsx::ByteSource> source;
+  if (Error e = zip.stream("p.xml", source)) return "error: " + *e;
+  std::string out;
+  std::unique_ptr<char[]> buffer(new char[piece]);
+  for (;;) {
+    size_t got = 0;
+    if (Error e = source->read(buffer.get(), piece, got)) return out + "|error: " + *e;
+    if (got == 0) return out;
+    out.append(buffer.get(), got);
+  }
+}
+
 // What libzip's own inflating reader makes of the entry.
 std::string readWithLibzip(const std::string& archive) {
   zip_error_t error;
@@ -105,6 +121,12 @@ TEST(XlsxInflate, IsalReadsAsLibzipReads) {
   // libzip names the fault of a damaged stream in zlib's words.
   EXPECT_EQ(readWithLibzip(bad_data).rfind("error: p.xml: damaged entry (", 0), 0u);
   EXPECT_EQ(readThrough(bad_data, true), "error: p.xml: damaged entry (Compressed data invalid)");
+  // Read in small pieces or in large ones (whole blocks inflated in place),
+  // the same bytes come before the same error.
+  for (const std::string& archive : {good, wrong_crc, bad_data}) {
+    EXPECT_TRUE(readPieces(archive, 7919) == readPieces(archive, size_t(1) << 20));
+    EXPECT_TRUE(readPieces(archive, 100) == readPieces(archive, 65536 * 3 + 5));
+  }
 }
 
 }  // namespace
