@@ -26,25 +26,13 @@ std::string partText() {
   return text;
 }
 
-// Every byte of the entry through the reader, then the error (if any).
-std::string readThrough(const std::string& archive, bool whole) {
+// The entry inflated whole through the reader, or its error.
+std::string readWhole(const std::string& archive) {
   xlsx::ZipReader zip;
   if (Error e = zip.open(archive)) return "open: " + *e;
-  std::string out;
-  if (whole) {
-    xlsx::PartBuffer part;
-    if (Error e = zip.read("p.xml", part, size_t(16) << 20)) return "error: " + *e;
-    return std::string(part.begin(), part.size);
-  }
-  std::unique_ptr<xlsx::ByteSource> source;
-  if (Error e = zip.stream("p.xml", source, 0)) return "error: " + *e;
-  char buffer[7919];
-  for (;;) {
-    size_t got = 0;
-    if (Error e = source->read(buffer, sizeof buffer, got)) return "error: " + *e;
-    if (got == 0) return out;
-    out.append(buffer, got);
-  }
+  xlsx::PartBuffer part;
+  if (Error e = zip.read("p.xml", part, size_t(16) << 20)) return "error: " + *e;
+  return std::string(part.begin(), part.size);
 }
 
 // The bytes the stream hands out in reads of `piece` bytes, then its error.
@@ -114,13 +102,14 @@ TEST(XlsxInflate, IsalReadsAsLibzipReads) {
   for (const Case& c : cases) {
     const std::string want = c.result.empty() ? text : c.result;
     EXPECT_TRUE(readWithLibzip(c.archive) == (c.libzip_checks ? want : text)) << c.what << ": libzip";
-    EXPECT_TRUE(readThrough(c.archive, true) == want) << c.what << ": whole: " << readThrough(c.archive, true).substr(0, 200);
-    std::string streamed = readThrough(c.archive, false);
-    EXPECT_TRUE(streamed == (c.result.empty() ? text : "error: " + c.result.substr(14))) << c.what << ": " << streamed.substr(0, 200);
+    EXPECT_TRUE(readWhole(c.archive) == want) << c.what << ": whole: " << readWhole(c.archive).substr(0, 200);
+    // Streamed, the error comes after the bytes of the blocks before it.
+    const std::string streamed = readPieces(c.archive, 7919);
+    EXPECT_TRUE(c.result.empty() ? streamed == text : streamed.ends_with("|error: " + c.result.substr(14))) << c.what;
   }
   // libzip names the fault of a damaged stream in zlib's words.
   EXPECT_EQ(readWithLibzip(bad_data).rfind("error: p.xml: damaged entry (", 0), 0u);
-  EXPECT_EQ(readThrough(bad_data, true), "error: p.xml: damaged entry (Compressed data invalid)");
+  EXPECT_EQ(readWhole(bad_data), "error: p.xml: damaged entry (Compressed data invalid)");
   // Read in small pieces or in large ones (whole blocks inflated in place),
   // the same bytes come before the same error.
   for (const std::string& archive : {good, wrong_crc, bad_data}) {
