@@ -1,4 +1,4 @@
-#include "emit/table/run_checks.h"
+#include "tool/run/run_checks.h"
 
 #include <algorithm>
 #include <array>

@@ -1,9 +1,9 @@
-#include "emit/table/json_text_checks.h"
+#include "tool/run/json_text_checks.h"
 
 #include <algorithm>
 #include <set>
 
-#include "emit/table/run_checks.h"
+#include "tool/run/run_checks.h"
 #include "schema/header_messages.h"
 #include "schema/type_text.h"
 

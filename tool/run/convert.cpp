@@ -1,9 +1,9 @@
-#include "emit/table/convert.h"
+#include "tool/run/convert.h"
 
 #include "base/path_text.h"
 #include "base/platform.h"
 #include "emit/table/accessors.h"
-#include "emit/table/run_checks.h"
+#include "tool/run/run_checks.h"
 #include "emit/table/table_file.h"
 #include "schema/header_pass.h"
 #include "xlsx/workbook.h"

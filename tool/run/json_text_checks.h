@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "base/error.h"
-#include "emit/run_context.h"
-#include "emit/table/run_checks.h"
+#include "tool/run/run_context.h"
+#include "tool/run/run_checks.h"
 
 namespace defgen::table {
 

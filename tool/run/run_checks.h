@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/error.h"
-#include "emit/run_context.h"
+#include "tool/run/run_context.h"
 #include "schema/schema.h"
 #include "xlsx/workbook.h"
 
