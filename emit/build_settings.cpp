@@ -1,4 +1,4 @@
-#include "emit/run_context.h"
+#include "emit/build_settings.h"
 
 namespace defgen {
 

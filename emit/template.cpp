@@ -1,7 +1,6 @@
 #include "emit/template.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include "base/program_fault.h"
 
 namespace defgen {
 
@@ -12,8 +11,7 @@ void emit(std::string& out, std::string_view tmpl, TemplateVars vars) {
     if (open == std::string_view::npos) break;
     size_t close = tmpl.find('$', open + 1);
     if (close == std::string_view::npos) {
-      std::fprintf(stderr, "template: unterminated placeholder in \"%.*s\"\n", int(tmpl.size()), tmpl.data());
-      std::abort();
+      programFault("template: unterminated placeholder in \"" + std::string(tmpl) + "\"");
     }
     out.append(tmpl.substr(pos, open - pos));
     if (close == open + 1) {  // "$$"
@@ -31,8 +29,7 @@ void emit(std::string& out, std::string_view tmpl, TemplateVars vars) {
       }
     }
     if (!found) {
-      std::fprintf(stderr, "template: no value for $%.*s$\n", int(name.size()), name.data());
-      std::abort();
+      programFault("template: no value for $" + std::string(name) + "$");
     }
     pos = close + 1;
   }

@@ -3,7 +3,6 @@
 #include <array>
 #include <string_view>
 
-#include "base/platform.h"
 #include "emit/common/cell_text.h"
 #include "emit/common/head_text.h"
 #include "emit/common/reading_text.h"
@@ -14,12 +13,12 @@
 
 namespace defgen::common {
 
-void writeCommonHead(std::string& common_file, const BuildSettings& settings) {
+std::string commonFileText(const BuildSettings& settings, std::string_view registry_entries) {
+  std::string common_file;
+  common_file.reserve(64 * 1024 + registry_entries.size());
   emit(common_file, kImports, {{"xlsx_import", settings.xlsx_import}});
   for (std::string_view block : {kVariables, kRecords, kGetInt, kRegistryOpen}) emit(common_file, block);
-}
-
-Error finishCommonFile(std::string& common_file, const std::string& path) {
+  common_file += registry_entries;
   constexpr std::array kTail = {
       // tail_text.h
       kRegistryClose, kLoadAll, kLoadFile, kLoadDiff, kGetCurrentPath, kPathExists, kDelFile, kLoadHttpConfig,
@@ -36,7 +35,7 @@ Error finishCommonFile(std::string& common_file, const std::string& path) {
       // cell_text.h
       kCellText, kCellTextKind, kCellTextDecimal, kCellTextQuote, kCellTextDate1904, kCellTextDate};
   for (std::string_view block : kTail) emit(common_file, block);
-  return platform::replaceFile(path, common_file);
+  return common_file;
 }
 
 }  // namespace defgen::common

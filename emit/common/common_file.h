@@ -1,17 +1,15 @@
 #pragma once
 // The common file def/common.go: head, registry literal, fixed tail.
 #include <string>
+#include <string_view>
 
-#include "base/error.h"
-#include "emit/run_context.h"
+#include "emit/build_settings.h"
 
 namespace defgen::common {
 
-// Appends the head, up to the opening of the registry literal; the
-// conversions append one registry entry per table after it.
-void writeCommonHead(std::string& common_file, const BuildSettings& settings);
-
-// Closes the registry, appends the tail and writes the whole text to `path`.
-Error finishCommonFile(std::string& common_file, const std::string& path);
+// The text of the common file: the head up to the opening of the registry
+// literal, the registry entries of the run's tables (one line per table,
+// writeRegistryEntry), the registry's close and the fixed tail.
+std::string commonFileText(const BuildSettings& settings, std::string_view registry_entries);
 
 }  // namespace defgen::common

@@ -158,6 +158,17 @@ class LiteralWriter {
 
 }  // namespace
 
+LinkedLater refersToItself(const WorkbookSchema& schema) {
+  LinkedLater linked;
+  const auto& columns = schema.main().columns;
+  for (size_t c = 0; c < columns.size(); ++c) {
+    if (columns[c].named() && columns[c].base == BaseType::Referer && columns[c].field == schema.tableName()) {
+      linked.insert(c);
+    }
+  }
+  return linked;
+}
+
 Error writeDataLiteral(std::string& out, const std::string& sf, const xlsx::Workbook& workbook,
                        const WorkbookSchema& schema, const LinkedLater& linked_later, TableValues& values) {
   return writeDataLiteral(out, sf, workbook, schema, linked_later, nullptr, kTableFileBound, nullptr, values, nullptr);

@@ -39,6 +39,9 @@ struct TableValues {
 // back (or is the table itself).
 using LinkedLater = std::set<size_t>;
 
+// The referer columns that name the workbook's own table.
+LinkedLater refersToItself(const WorkbookSchema& schema);
+
 // The largest table file written. The Go compiler needs about 66 times a
 // table file's size in memory to build it (9 GB for 134 MiB, measured in
 // bench/README.md): past this bound it would need over 10 GB, half of a

@@ -78,6 +78,13 @@ void writeHeader(std::string& out, std::string_view xlsx_import, bool with_json)
   emit(out, kHeader, {{"json_import", with_json ? kJsonImport : std::string_view()}, {"xlsx_import", xlsx_import}});
 }
 
+std::vector<std::string> tableFileHeads(std::string_view xlsx_import) {
+  std::vector<std::string> heads(2);
+  writeHeader(heads[0], xlsx_import, false);
+  writeHeader(heads[1], xlsx_import, true);
+  return heads;
+}
+
 void writeSheetDeclarations(std::string& out, const SheetSchema& sheet) {
   std::string fields;
   std::string json_type_texts;

@@ -14,6 +14,10 @@ namespace defgen::table {
 // for a table whose main sheet has json columns to decode.
 void writeHeader(std::string& out, std::string_view xlsx_import, bool with_json);
 
+// The exact starts of a table file: its header without and with the json
+// import, by which the end of a run knows a table file of an earlier run.
+std::vector<std::string> tableFileHeads(std::string_view xlsx_import);
+
 // Version, class, instance and accessor declarations of a sheet, its record
 // type with one field per named column, and the json type texts of its
 // json columns (named or not).

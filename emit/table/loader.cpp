@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "emit/go_literal.h"
+#include "emit/table/data_literal.h"
 #include "emit/table/loader_columns.h"
-#include "emit/table/run_checks.h"
 #include "emit/template.h"
 
 namespace defgen::table {

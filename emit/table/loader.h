@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "emit/run_context.h"
+#include "emit/build_settings.h"
 #include "schema/schema.h"
 
 namespace defgen::table {

@@ -7,7 +7,7 @@
 
 #include "base/error.h"
 #include "base/workers.h"
-#include "emit/run_context.h"
+#include "emit/build_settings.h"
 #include "emit/table/data_literal.h"
 #include "schema/schema.h"
 #include "xlsx/workbook.h"

@@ -6,11 +6,11 @@
 #include <cstdlib>
 
 #include "emit/table/accessors.h"
-#include "emit/table/run_checks.h"
 #include "emit/table/table_file.h"
 #include "tests/support/workbook_writer.h"
 #include "tests/unit/golden.h"
 #include "tests/unit/table_test_support.h"
+#include "tool/run/run_checks.h"
 
 namespace defgen::table {
 namespace {

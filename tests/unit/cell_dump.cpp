@@ -101,9 +101,7 @@ std::optional<std::vector<std::string>> goDumps(const std::vector<std::string>& 
   std::string list;
   for (const std::string& path : paths) list += path + "\n";
   writeText(dir + "/list", list);
-  std::string common;
-  common::writeCommonHead(common, defgenSettings());
-  if (common::finishCommonFile(common, dir + "/common.go")) return std::vector<std::string>();
+  const std::string common = common::commonFileText(defgenSettings(), "");
   std::string dump(kGoDump);
   for (size_t at; (at = dump.find("LIST_PATH")) != std::string::npos;) dump.replace(at, 9, "\"" + dir + "/list\"");
   GoRun run = runGo({{"common.go", common}, {"dump_test.go", dump}}, "test -count=1 -run TestDumpWorkbooks .");

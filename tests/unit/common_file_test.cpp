@@ -12,6 +12,7 @@
 #include "tests/support/run_program.h"
 #include "tests/support/workbook_writer.h"
 #include "tests/unit/golden.h"
+#include "tool/run/common_file.h"
 #include "xlsx/reload_check.h"
 
 namespace defgen {
@@ -27,17 +28,14 @@ class CommonFile : public ::testing::Test {
   void SetUp() override { root = test::makeTempDir(); }
   void TearDown() override { std::filesystem::remove_all(root); }
 
-  // The common file as the two stages write it, with `entries` appended
-  // between them the way the table conversion does.
+  // The common file as the run writes it, with the registry `entries` of
+  // the table conversions.
   std::string generate(const std::string& entries = {}) {
-    std::string buf;
-    common::writeCommonHead(buf, BuildSettings{});
-    buf += entries;
     const std::string df = root + "/common.go";
-    Error e = common::finishCommonFile(buf, df);
+    Error e = common::writeCommonFile(df, BuildSettings{}, entries);
     EXPECT_FALSE(e) << *e;
     std::string written = test::readText(df);
-    EXPECT_EQ(written, buf) << "the file is the whole buffer";
+    EXPECT_EQ(written, common::commonFileText(BuildSettings{}, entries)) << "the file is the whole text";
     return written;
   }
 
@@ -159,10 +157,8 @@ TEST_F(CommonFile, RegistryEntriesLandInsideTheLiteral) {
 }
 
 TEST_F(CommonFile, FailedWriteReturnsItsError) {
-  std::string buf;
-  common::writeCommonHead(buf, BuildSettings{});
   const std::string df = root + "/missing/common.go";
-  Error e = common::finishCommonFile(buf, df);
+  Error e = common::writeCommonFile(df, BuildSettings{}, "");
   ASSERT_TRUE(e);
   EXPECT_EQ(*e, "open " + df + ": " + platform::reasonText(ENOENT));
   EXPECT_FALSE(test::fileExists(df));

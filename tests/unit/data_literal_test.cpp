@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "emit/table/data_literal.h"
-#include "emit/table/convert.h"
 #include "tests/support/workbook_writer.h"
 #include "tests/unit/table_test_support.h"
+#include "tool/run/convert.h"
 
 namespace defgen::table {
 namespace {

@@ -7,8 +7,6 @@
 #include <set>
 
 #include "emit/common/common_file.h"
-#include "emit/table/json_text_checks.h"
-#include "emit/table/run_checks.h"
 #include "schema/go_names.h"
 #include "schema/header_pass.h"
 #include "schema/styling.h"
@@ -16,6 +14,8 @@
 #include "tests/support/workbook_writer.h"
 #include "tests/unit/table_test_support.h"
 #include "tool/main/driver.h"
+#include "tool/run/json_text_checks.h"
+#include "tool/run/run_checks.h"
 
 namespace defgen {
 namespace {

@@ -14,10 +14,10 @@
 #include <map>
 
 #include "base/platform.h"
-#include "emit/run_context.h"
 #include "tests/support/run_program.h"
 #include "tests/support/workbook_writer.h"
 #include "tool/main/driver.h"
+#include "tool/run/run_context.h"
 
 namespace defgen {
 namespace {

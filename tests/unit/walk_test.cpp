@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "emit/run_context.h"
 #include "tests/support/workbook_writer.h"
+#include "tool/run/run_context.h"
 #include "tool/walk/glob.h"
 #include "tool/walk/walk.h"
 

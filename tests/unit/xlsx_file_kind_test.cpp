@@ -4,12 +4,12 @@
 
 #include <filesystem>
 
-#include "emit/run_context.h"
 #include "tests/support/mistaken_files.h"
 #include "tests/support/raw_xlsx.h"
 #include "tests/support/run_program.h"
 #include "tests/support/workbook_writer.h"
 #include "tool/main/driver.h"
+#include "tool/run/run_context.h"
 #include "xlsx/workbook.h"
 
 namespace defgen {

@@ -8,8 +8,8 @@
 
 #include "base/out_of_memory.h"
 #include "base/platform.h"
-#include "emit/table/convert.h"
 #include "schema/styling.h"
+#include "tool/run/convert.h"
 #include "tool/walk/table_file_names.h"
 
 namespace defgen {

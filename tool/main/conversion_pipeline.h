@@ -14,9 +14,9 @@
 
 #include "base/error.h"
 #include "base/workers.h"
-#include "emit/run_context.h"
-#include "emit/table/run_checks.h"
 #include "tool/main/error_listing.h"
+#include "tool/run/run_checks.h"
+#include "tool/run/run_context.h"
 #include "tool/walk/walk.h"
 
 namespace defgen {

@@ -4,35 +4,22 @@
 
 #include "base/out_of_memory.h"
 #include "base/platform.h"
-#include "emit/common/common_file.h"
-#include "emit/table/convert.h"
 #include "emit/table/declarations.h"
-#include "emit/table/json_text_checks.h"
-#include "emit/table/run_checks.h"
 #include "tool/main/command_line.h"
 #include "tool/main/conversion_pipeline.h"
 #include "tool/main/usage.h"
+#include "tool/run/common_file.h"
+#include "tool/run/convert.h"
+#include "tool/run/json_text_checks.h"
+#include "tool/run/run_checks.h"
 #include "tool/walk/stale_table_files.h"
 #include "tool/walk/walk.h"
 
 namespace defgen {
 
-namespace {
-
-// The exact starts of a table file: with and without the json import.
-std::vector<std::string> tableFileHeads(const BuildSettings& settings) {
-  std::vector<std::string> heads(2);
-  table::writeHeader(heads[0], settings.xlsx_import, false);
-  table::writeHeader(heads[1], settings.xlsx_import, true);
-  return heads;
-}
-
-}  // namespace
-
 Error runGeneration(RunContext& run, const std::string& dir) {
   if (Error e = platform::makeDirectory(dir + "def")) return e;
   const std::string dst = dir + "def/";
-  common::writeCommonHead(run.common_file, run.settings);
   Workers inline_workers(0);
   Workers& workers = run.workers != nullptr ? *run.workers : inline_workers;
   const std::vector<walk::WalkStep> steps = walk::planWalk(dir, dst, run.settings.entry_pattern);
@@ -45,11 +32,11 @@ Error runGeneration(RunContext& run, const std::string& dir) {
   if (Error e = table::checkJsonTypes(run)) return e;
   if (Error e = table::rewriteCycleTables(run)) return e;
   const std::string common_file = dst + "common.go";
-  if (Error e = common::finishCommonFile(run.common_file, common_file)) return e;
+  if (Error e = common::writeCommonFile(common_file, run.settings, run.registry_entries)) return e;
 
   std::vector<std::string> written = {common_file};
   for (const auto& [df, sf] : run.table_files) written.push_back(df);
-  return walk::removeStaleTableFiles(dst, tableFileHeads(run.settings), written);
+  return walk::removeStaleTableFiles(dst, table::tableFileHeads(run.settings.xlsx_import), written);
 }
 
 void checkGeneration(RunContext& run, const std::string& dir, ErrorListing& listing) {

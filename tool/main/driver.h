@@ -4,9 +4,9 @@
 #include <string>
 
 #include "base/error.h"
-#include "emit/run_context.h"
 #include "tool/main/command_line.h"
 #include "tool/main/error_listing.h"
+#include "tool/run/run_context.h"
 
 namespace defgen {
 

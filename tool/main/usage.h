@@ -2,7 +2,7 @@
 // What --help and --version print.
 #include <string>
 
-#include "emit/run_context.h"
+#include "tool/run/run_context.h"
 
 namespace defgen {
 

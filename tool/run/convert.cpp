@@ -3,9 +3,9 @@
 #include "base/path_text.h"
 #include "base/platform.h"
 #include "emit/table/accessors.h"
-#include "tool/run/run_checks.h"
 #include "emit/table/table_file.h"
 #include "schema/header_pass.h"
+#include "tool/run/run_checks.h"
 #include "xlsx/workbook.h"
 
 namespace defgen::table {
@@ -102,7 +102,7 @@ Error commitConversion(RunContext& run, Conversion& c) {
   } else if (Error e = platform::replaceFile(c.df, c.text)) {
     return *e + " " + c.sf;
   }
-  writeRegistryEntry(run.common_file, fileName(c.sf), c.schema.tableName());
+  writeRegistryEntry(run.registry_entries, fileName(c.sf), c.schema.tableName());
   recordTable(run, c.sf, c.df, c.schema, std::move(c.values), c.linked_later);
   return std::nullopt;
 }

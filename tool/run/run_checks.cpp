@@ -1,52 +1,26 @@
 #include "tool/run/run_checks.h"
 
 #include <algorithm>
-#include <array>
 #include <deque>
 #include <map>
 #include <set>
 
 #include "emit/table/data_messages.h"
-#include "emit/template.h"
+#include "emit/table/declared_names.h"
 #include "schema/header_messages.h"
 
 namespace defgen::table {
 
 namespace {
 
-// Declared by the head and the tail of common.go.
-constexpr std::array<std::string_view, 63> kCommonNames = {
-    "re_num",  "errInvalidInt", "func_map",  "Update",         "HttpConfig", "getInt",
-    "LoadAll", "LoadFile",      "LoadDiff",  "getCurrentPath", "PathExists", "DelFile",
-    "LoadHttpConfig", "GetFiles", "SetMd5",  "GetMd5",
-    "maxWorkbookBytes", "maxReloadPartBytes", "maxReloadUnits", "maxReloadMergeWork", "openForReload", "reloadTooLarge", "partBytes",
-    "listedSheets", "decodePart", "partUnits", "xmlAttr", "maxOf", "minOf",
-    // The reload lock of every table.
-    "reloadTurn", "reloadTurnsLock", "reloadTurns", "reloadTurnOf",
-    // The functions through which the loaders read workbooks.
-    "cellText", "cellTextKind", "cellTextDecimal", "cellTextQuote", "cellTextDate1904", "cellTextDate",
-    "sheetRow", "cellAt", "rowText", "valueText", "styledName", "headerMismatch", "checkHeader",
-    "checkSheet", "unsigned", "decimalInt", "decimalInt32", "cellKey", "cellInt", "cellFloat",
-    // The functions through which LoadDiff updates one workbook.
-    "updateWorkbook", "downloadWorkbook", "copyDownload", "removeStaleDownloads", "installDownload", "loadDiffTime",
-    "downloadTime", "readUpdateFile", "noticeLine", "printable",
-};
-
-// Imported by common.go (all of them) and by table files (the first nine,
-// and json where the main sheet has a json column); xlsx is the workbook
-// reader's package name whatever its import path.
-constexpr std::array<std::string_view, 23> kImportedNames = {
-    "fmt",    "os", "strconv", "strings", "sync",   "xlsx", "reflect", "exec", "filepath", "json",    "errors", "io",
-    "ioutil", "http", "regexp", "zip",    "xml",    "md5",  "math",    "utf8", "syscall",  "time",    "url",
-};
-constexpr size_t kTableFileImports = 9;
-
 bool declaredByCommonFile(std::string_view name) {
-  return std::find(kCommonNames.begin(), kCommonNames.end(), name) != kCommonNames.end();
+  const auto names = commonFileNames();
+  return std::find(names.begin(), names.end(), name) != names.end();
 }
 
 bool importedName(std::string_view name) {
-  return std::find(kImportedNames.begin(), kImportedNames.end(), name) != kImportedNames.end();
+  const auto names = importedPackageNames();
+  return std::find(names.begin(), names.end(), name) != names.end();
 }
 
 // Keeps the first of the clashes of a claim.
@@ -103,51 +77,6 @@ bool reaches(const std::map<std::string, std::set<std::string>>& edges, const st
 }
 
 }  // namespace
-
-std::vector<TopLevelName> topLevelNames(const WorkbookSchema& schema) {
-  std::vector<TopLevelName> names;
-  const auto add = [&names](std::string name, int sheet) { names.push_back({std::move(name), sheet}); };
-  for (size_t s = 0; s < schema.sheets.size(); ++s) {
-    const SheetSchema& sheet = schema.sheets[s];
-    if (sheet.notes) continue;
-    const int number = int(s + 1);
-    add(sheet.name, number);
-    add(sheet.name + "Version", number);
-    add(sheet.name + "Class", number);
-    add(sheet.name + "instance", number);
-    add(sheet.name + "Instance", number);
-  }
-  if (schema.sheets.empty()) return names;
-
-  const std::string& N = schema.tableName();
-  // Filter declarations exist for the main sheet only, once per field.
-  for (const FilterEntry& entry : distinctFilters(schema.main().filters)) {
-    add("f" + entry.field + N, 1);
-    add("pre" + entry.field + N, 1);
-    add("Filter" + N + "By" + entry.field, 1);
-  }
-  if (schema.hasUnique()) {
-    add("Get" + N + "ByPk", 1);
-    add(N + "_rows", 1);
-  }
-  for (std::string_view pattern :
-       {"Set$N$Version", "Get$N$Version", "Get$N$", "Load$N$", "mtx$N$", "cnf$N$", "$N$_hot"}) {
-    std::string name;
-    emit(name, pattern, {{"N", N}});
-    add(std::move(name), 1);
-  }
-  for (const DeclaredConstant& constant : schema.constants) add(constant.name, constant.sheet);
-  return names;
-}
-
-std::span<const std::string_view> commonFileNames() { return kCommonNames; }
-
-std::span<const std::string_view> importedPackageNames() { return kImportedNames; }
-
-bool importedByTableFile(std::string_view package, bool with_json) {
-  const auto end = kImportedNames.begin() + kTableFileImports;
-  return std::find(kImportedNames.begin(), end, package) != end || (with_json && package == "json");
-}
 
 Error claimTopLevelNames(RunContext& ctx, const std::string& sf, const WorkbookSchema& schema) {
   // Every free name is claimed, so that a check of the run finds a later
@@ -246,17 +175,6 @@ LinkedLater linkedAtInitialisation(const RunContext& ctx, const TableRecord& tab
     const Column& column = columns[c];
     if (!column.named() || column.base != BaseType::Referer) continue;
     if (column.field == N || (table.values.records > 0 && reaches(edges, column.field, N))) linked.insert(c);
-  }
-  return linked;
-}
-
-LinkedLater refersToItself(const WorkbookSchema& schema) {
-  LinkedLater linked;
-  const auto& columns = schema.main().columns;
-  for (size_t c = 0; c < columns.size(); ++c) {
-    if (columns[c].named() && columns[c].base == BaseType::Referer && columns[c].field == schema.tableName()) {
-      linked.insert(c);
-    }
   }
   return linked;
 }

@@ -9,34 +9,12 @@
 #include <vector>
 
 #include "base/error.h"
-#include "tool/run/run_context.h"
+#include "emit/table/declared_names.h"
 #include "schema/schema.h"
+#include "tool/run/run_context.h"
 #include "xlsx/workbook.h"
 
 namespace defgen::table {
-
-// A top-level name of a table file and the 1-based sheet it comes from.
-struct TopLevelName {
-  std::string name;
-  int sheet = 0;
-};
-
-// The names that a workbook's table file declares at package level, in the
-// order of the sheets; package init functions and blank names are left out.
-// The json type texts declare names of their own, which are not known here.
-std::vector<TopLevelName> topLevelNames(const WorkbookSchema& schema);
-
-// The names that common.go declares at package level, init left out.
-std::span<const std::string_view> commonFileNames();
-
-// The package names that common.go or a table file imports. An import
-// holds its name in its file only, but a package-level declaration of the
-// same name clashes with it in every file.
-std::span<const std::string_view> importedPackageNames();
-
-// The package names that a table file imports; `with_json` for a table
-// whose main sheet has a json column.
-bool importedByTableFile(std::string_view package, bool with_json);
 
 // Claims the workbook's top-level names in ctx.declared_names: those the
 // generator declares for its sheets, then those that the row 4 of its json
@@ -84,8 +62,5 @@ std::vector<const TableRecord*> inConversionOrder(const RunContext& ctx);
 // initialisation: those naming the table itself, and those whose target
 // refers back to it through the static records of the run.
 LinkedLater linkedAtInitialisation(const RunContext& ctx, const TableRecord& table);
-
-// The referer columns that name the workbook's own table.
-LinkedLater refersToItself(const WorkbookSchema& schema);
 
 }  // namespace defgen::table

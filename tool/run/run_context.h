@@ -7,26 +7,11 @@
 #include <vector>
 
 #include "base/workers.h"
+#include "emit/build_settings.h"
 #include "emit/table/data_literal.h"
 #include "schema/schema.h"
 
 namespace defgen {
-
-// Where the generated loaders look for a workbook when given no path.
-enum class LoaderLocation {
-  BesideExecutable,  // defgen
-  ResSubdirectory,   // defgen-res
-};
-
-// The build-time settings that make the two programs.
-struct BuildSettings {
-  std::string entry_pattern = "*";
-  LoaderLocation loader = LoaderLocation::BesideExecutable;
-  std::string xlsx_import = "github.com/tealeg/xlsx";
-};
-
-BuildSettings defgenSettings();
-BuildSettings defgenResSettings();
 
 // The workbook and 1-based sheet number whose table file declares a
 // top-level Go name, and the 1-based column whose row 4 declares it (0 for
@@ -59,9 +44,9 @@ struct RefererRecord {
 
 struct RunContext {
   BuildSettings settings;
-  // The text of def/common.go: its head, then one registry entry per table
-  // converted so far; finished and written after the walk.
-  std::string common_file;
+  // The registry entries of def/common.go, one per table converted so far;
+  // the common file is written with them after the walk.
+  std::string registry_entries;
   // The const fields whose const block a table file of this run holds: a
   // const block is written once per run, by the first const column.
   ConstFields const_fields;
@@ -79,7 +64,7 @@ struct RunContext {
   // Threads for the work that needs no run-wide state; none: all on this one.
   Workers* workers = nullptr;
 
-  explicit RunContext(BuildSettings s = {}) : settings(std::move(s)) { common_file.reserve(64 * 1024); }
+  explicit RunContext(BuildSettings s = {}) : settings(std::move(s)) {}
 };
 
 }  // namespace defgen
