@@ -17,6 +17,7 @@
 #include "tests/support/run_program.h"
 #include "tests/support/workbook_writer.h"
 #include "tool/main/driver.h"
+#include "tool/run/convert.h"
 #include "tool/run/run_context.h"
 
 namespace defgen {
@@ -346,6 +347,38 @@ TEST_F(FullDisk, WriteIntoAFullFileSystemLeavesTheOldFilesWhole) {
   EXPECT_EQ(failed.output,
             test::redLine("write " + root + "def/item.go: no space left on device " + root + "item.xlsx"));
   EXPECT_EQ(outputFiles(), before);
+}
+
+// ---- Table files written again for a referer cycle ----
+
+// Heroes name their guild and guilds their leading hero: the cycle shows
+// only once the second workbook is converted, and the first table file is
+// written again from the workbook as it was read, not from its file.
+TEST(CycleTables, AreWrittenAgainWithoutReadingTheirWorkbooks) {
+  const std::string root = test::makeTempDir() + "/";
+  const SheetSpec heroes{"hero", {{"编号", "公会"}, {"id", "guild"}, {"unique", "referer"}, {"", ""}, {"1", "10"}}};
+  const SheetSpec guilds{"guild", {{"编号", "会长"}, {"id", "hero"}, {"unique", "referer"}, {"", ""}, {"10", "1"}}};
+  for (const std::string& dir : {root + "whole/", root + "gone/"}) {
+    fs::create_directories(dir + "def");
+    test::writeWorkbook(dir + "guild.xlsx", {guilds});
+    test::writeWorkbook(dir + "hero.xlsx", {heroes});
+  }
+  RunContext whole;
+  ASSERT_FALSE(runGeneration(whole, root + "whole/"));
+
+  RunContext run;
+  for (const char* name : {"guild", "hero"}) {
+    const std::string dir = root + "gone/";
+    ASSERT_FALSE(table::convertWorkbook(run, dir + name + ".xlsx", dir + "def/" + name + ".go"));
+  }
+  fs::remove(root + "gone/guild.xlsx");
+  fs::remove(root + "gone/hero.xlsx");
+  const Error e = table::rewriteCycleTables(run);
+  ASSERT_FALSE(e) << *e;
+  for (const char* name : {"guild.go", "hero.go"}) {
+    EXPECT_EQ(test::readText(root + "gone/def/" + name), test::readText(root + "whole/def/" + name)) << name;
+  }
+  fs::remove_all(root);
 }
 
 }  // namespace

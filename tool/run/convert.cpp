@@ -103,19 +103,21 @@ Error commitConversion(RunContext& run, Conversion& c) {
     return *e + " " + c.sf;
   }
   writeRegistryEntry(run.registry_entries, fileName(c.sf), c.schema.tableName());
+  const bool may_close_cycle = mayCloseCycle(c.schema, c.values);
   recordTable(run, c.sf, c.df, c.schema, std::move(c.values), c.linked_later);
+  if (may_close_cycle) run.tables[c.schema.tableName()].workbook = std::make_shared<xlsx::Workbook>(std::move(c.workbook));
   return std::nullopt;
 }
 
 Error rewriteCycleTables(RunContext& run) {
   for (const TableRecord* table : inConversionOrder(run)) {
+    // A table that closes no cycle but through itself is written as it is.
+    if (table->workbook == nullptr) continue;
     const LinkedLater linked_later = linkedAtInitialisation(run, *table);
     if (linked_later == table->linked_later) continue;
-    xlsx::Workbook workbook;
-    if (Error e = xlsx::openWorkbook(table->sf, workbook, run.workers)) return *e + " " + table->sf;
     std::string text;
     TableValues values;
-    const TableFileInput in{table->sf, fileName(table->sf), workbook, table->schema, run.settings, linked_later,
+    const TableFileInput in{table->sf, fileName(table->sf), *table->workbook, table->schema, run.settings, linked_later,
                             run.workers};
     if (Error e = writeTableFile(in, text, values)) return e;
     if (Error e = platform::replaceFile(table->df, text)) return *e + " " + table->sf;

@@ -61,6 +61,8 @@ Error commitConversion(RunContext& run, Conversion& c);
 // After the walk and its checks: writes again the table files whose referers
 // turn out to close a cycle through other tables, so that those records are
 // linked at package initialisation (Go refuses the cycle in the literals).
+// Their workbooks are not read again: the run keeps the model of each that
+// may close a cycle (TableRecord::workbook).
 Error rewriteCycleTables(RunContext& run);
 
 }  // namespace defgen::table

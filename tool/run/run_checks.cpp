@@ -168,15 +168,24 @@ LinkedLater linkedAtInitialisation(const RunContext& ctx, const TableRecord& tab
   for (const RefererRecord& referer : ctx.referers) {
     if (ctx.tables.at(referer.table).values.records > 0) edges[referer.table].insert(referer.target);
   }
-  LinkedLater linked;
+  LinkedLater linked = refersToItself(table.schema);
+  if (!mayCloseCycle(table.schema, table.values)) return linked;
   const std::string& N = table.schema.tableName();
   const auto& columns = table.schema.main().columns;
   for (size_t c = 0; c < columns.size(); ++c) {
     const Column& column = columns[c];
-    if (!column.named() || column.base != BaseType::Referer) continue;
-    if (column.field == N || (table.values.records > 0 && reaches(edges, column.field, N))) linked.insert(c);
+    if (!column.named() || column.base != BaseType::Referer || column.field == N) continue;
+    if (reaches(edges, column.field, N)) linked.insert(c);
   }
   return linked;
+}
+
+bool mayCloseCycle(const WorkbookSchema& schema, const TableValues& values) {
+  if (values.records == 0) return false;
+  for (const Column& column : schema.main().columns) {
+    if (column.named() && column.base == BaseType::Referer && column.field != schema.tableName()) return true;
+  }
+  return false;
 }
 
 }  // namespace defgen::table

@@ -59,8 +59,13 @@ std::vector<RunError> runReferenceErrors(const RunContext& ctx, const Unrecorded
 std::vector<const TableRecord*> inConversionOrder(const RunContext& ctx);
 
 // The referer columns of `table` whose records must be linked at package
-// initialisation: those naming the table itself, and those whose target
-// refers back to it through the static records of the run.
+// initialisation: those naming the table itself (refersToItself), and those
+// whose target refers back to it through the static records of the run.
 LinkedLater linkedAtInitialisation(const RunContext& ctx, const TableRecord& table);
+
+// Whether a table's referers may turn out to close a cycle through other
+// tables once the run's later workbooks are known: it has records and a
+// referer column naming another table.
+bool mayCloseCycle(const WorkbookSchema& schema, const TableValues& values);
 
 }  // namespace defgen::table

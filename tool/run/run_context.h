@@ -1,6 +1,7 @@
 #pragma once
 // Run-wide state of one generator run, passed to every step that needs it.
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -10,6 +11,7 @@
 #include "emit/build_settings.h"
 #include "emit/table/data_literal.h"
 #include "schema/schema.h"
+#include "xlsx/workbook.h"
 
 namespace defgen {
 
@@ -32,6 +34,10 @@ struct TableRecord {
   WorkbookSchema schema;
   table::TableValues values;  // keys sorted
   table::LinkedLater linked_later;  // as the table file was written
+  // The workbook as it was read, kept while a later workbook of the run may
+  // still close a referer cycle through this table (mayCloseCycle): its
+  // table file is then written again from it, without reading it again.
+  std::shared_ptr<const xlsx::Workbook> workbook;
 };
 
 // A referer column of a converted table's main sheet.
