@@ -1,12 +1,16 @@
 // Whole-file goldens: both programs run on the example workbooks and on
-// several fixture sets, and every file they write under def/ is compared
-// with tests/golden/<program>/<set>/. Any change of generated text shows up
-// here as a diff of whole files (scripts/update-goldens rewrites them).
+// several fixture sets, and every table file they write under def/ is
+// compared with tests/golden/<program>/<set>/. common.go differs from set to
+// set only in its registry lines: a set keeps those (registry.txt), and the
+// rest of the file is compared with the program's one common.go golden,
+// tests/golden/<program>/common.go. Any change of generated text shows up
+// here as a diff (scripts/update-goldens rewrites them).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/support/run_program.h"
@@ -34,6 +38,24 @@ void writeWorkbooks(const std::string& set, const std::string& dir) {
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
 
+constexpr std::string_view kOpenRegistry = "\tfunc_map = map[string][]func(string) string{\r\n";
+constexpr std::string_view kCloseRegistry = "\t}\r\n}\r\n";
+
+// common.go cut into its registry lines and the rest of the file.
+struct CommonFileParts {
+  std::string registry;
+  std::string rest;
+};
+
+CommonFileParts splitRegistry(const std::string& common) {
+  const size_t open = common.find(kOpenRegistry);
+  if (open == std::string::npos) return {"", common};
+  const size_t entries = open + kOpenRegistry.size();
+  const size_t close = common.find(kCloseRegistry, entries);
+  if (close == std::string::npos) return {"", common};
+  return {common.substr(entries, close - entries), common.substr(0, entries) + common.substr(close)};
+}
+
 struct GoldenRun {
   const char* program;
   const char* set;
@@ -51,11 +73,26 @@ TEST_P(WholeFileGolden, MatchesCheckedInFiles) {
   const test::ProgramRun result = test::runProgram(run.program, {in});
   ASSERT_EQ(result.output, test::greenLine());
 
-  const std::string dir = fs::path(run.program).filename().string() + "/" + run.set;
+  const std::string program = fs::path(run.program).filename().string();
+  const std::string dir = program + "/" + run.set;
   if (test::updatingGoldens()) test::removeGoldenDir(dir);
-  const std::vector<std::string> written = test::filesUnder(in + "def");
-  for (const std::string& file : written) test::expectGolden(dir + "/" + file, test::readText(in + "def/" + file));
-  EXPECT_EQ(written, test::goldenFiles(dir)) << "the files written differ from the golden files of " << dir;
+  std::vector<std::string> kept;
+  for (const std::string& file : test::filesUnder(in + "def")) {
+    const std::string text = test::readText(in + "def/" + file);
+    if (file != "common.go") {
+      test::expectGolden(dir + "/" + file, text);
+      kept.push_back(file);
+      continue;
+    }
+    const CommonFileParts parts = splitRegistry(text);
+    test::expectGolden(dir + "/registry.txt", parts.registry);
+    kept.push_back("registry.txt");
+    // Every set rewrites the one common.go golden with what it reads: sets
+    // that disagree leave a diff.
+    test::expectGolden(program + "/common.go", parts.rest);
+  }
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(kept, test::goldenFiles(dir)) << "the files written differ from the golden files of " << dir;
   fs::remove_all(root);
 }
 
