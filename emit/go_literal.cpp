@@ -38,12 +38,11 @@ bool fitsRawLiteral(std::string_view text) {
 
 }  // namespace
 
-void appendGoQuoted(std::string& out, std::string_view text) {
-  out += '"';
+void appendGoEscaped(std::string& out, std::string_view text, char special, std::string_view special_escape) {
   size_t plain = 0;  // start of the run of bytes copied unchanged
   for (size_t i = 0; i < text.size();) {
     const uint8_t b = uint8_t(text[i]);
-    if (b >= 0x20 && b < 0x7F && b != '"' && b != '\\') {
+    if (b >= 0x20 && b < 0x7F && b != uint8_t(special) && b != '\\') {
       ++i;
       continue;
     }
@@ -58,18 +57,28 @@ void appendGoQuoted(std::string& out, std::string_view text) {
       i += n;
     } else {
       switch (b) {
-        case '"': out += "\\\""; break;
         case '\\': out += "\\\\"; break;
         case '\n': out += "\\n"; break;
         case '\r': out += "\\r"; break;
         case '\t': out += "\\t"; break;
-        default: appendHexEscape(out, b); break;
+        default:
+          if (b == uint8_t(special)) {
+            out += special_escape;
+          } else {
+            appendHexEscape(out, b);
+          }
+          break;
       }
       ++i;
     }
     plain = i;
   }
   out.append(text.substr(plain));
+}
+
+void appendGoQuoted(std::string& out, std::string_view text) {
+  out += '"';
+  appendGoEscaped(out, text, '"', "\\\"");
   out += '"';
 }
 

@@ -14,6 +14,10 @@ namespace defgen {
 std::string goQuoted(std::string_view text);
 void appendGoQuoted(std::string& out, std::string_view text);
 
+// The text of such a literal without its quotes, with `special` (a byte
+// between 0x20 and 0x7E) written as `special_escape` instead of the quote.
+void appendGoEscaped(std::string& out, std::string_view text, char special, std::string_view special_escape);
+
 // A raw literal `...` when the text can stand in one: no backquote, no
 // carriage return (which Go drops from raw literals), and nothing that Go
 // rejects in a source file (NUL, invalid UTF-8, U+FEFF). Otherwise goQuoted.

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "emit/common/cell_text.h"
+#include "emit/common/compact_rows_text.h"
 #include "emit/common/head_text.h"
 #include "emit/common/reading_text.h"
 #include "emit/common/reload_text.h"
@@ -13,7 +14,20 @@
 
 namespace defgen::common {
 
-std::string commonFileText(const BuildSettings& settings, std::string_view registry_entries) {
+namespace {
+
+void writeCompactRowsReader(std::string& common_file) {
+  for (std::string_view block :
+       {kCompactRowsType, kCompactParts, kDecodeCompactParts, kCompactRowsFail, kCompactRowsNext, kCompactRowsEnd,
+        kCompactRowsValue, kCompactRowsInt32, kCompactRowsFloat32, kCompactRowsBool, kCompactRowsPresent,
+        kCompactRowsText}) {
+    emit(common_file, block);
+  }
+}
+
+}  // namespace
+
+std::string commonFileText(const BuildSettings& settings, std::string_view registry_entries, bool compact_rows) {
   std::string common_file;
   common_file.reserve(64 * 1024 + registry_entries.size());
   emit(common_file, kImports, {{"xlsx_import", settings.xlsx_import}});
@@ -35,6 +49,7 @@ std::string commonFileText(const BuildSettings& settings, std::string_view regis
       // cell_text.h
       kCellText, kCellTextKind, kCellTextDecimal, kCellTextQuote, kCellTextDate1904, kCellTextDate};
   for (std::string_view block : kTail) emit(common_file, block);
+  if (compact_rows) writeCompactRowsReader(common_file);
   return common_file;
 }
 

@@ -1,5 +1,6 @@
 #include "emit/table/data_literal.h"
 
+#include "emit/table/compact_rows.h"
 #include "emit/table/data_messages.h"
 #include "emit/table/row_ranges.h"
 #include "emit/table/row_writer.h"
@@ -83,29 +84,39 @@ class LiteralWriter {
  public:
   LiteralWriter(std::string& out, const std::string& sf, const xlsx::Workbook& workbook, const WorkbookSchema& schema,
                 const LinkedLater& linked_later, Workers* workers, uint64_t bound, const TextSink* sink,
-                TableValues& values, std::vector<std::string>* every_error)
+                TableValues& values, std::vector<std::string>* every_error, RecordsForm form)
       : out_(out),
-        sink_(sink),
+        sink_(form.compact ? nullptr : sink),
         context_{sf, workbook.sheets(), schema, schema.tableName(), schema.main().columns, linked_later, bound, 0},
+        workbook_(workbook),
         workers_(workers),
         values_(values),
-        every_error_(every_error) {
+        every_error_(every_error),
+        form_(form) {
     context_.every_error = every_error != nullptr;
+    context_.compact = form.compact;
   }
 
   Error write() {
     values_ = TableValues{};
     emit(out_, kDeclarations, {{"N", context_.table_name}});
-    emit(out_, context_.schema.hasUnique() ? kRowsOpen : kListOpen, {{"N", context_.table_name}});
+    if (!form_.compact) emit(out_, context_.schema.hasUnique() ? kRowsOpen : kListOpen, {{"N", context_.table_name}});
     if (Error e = writeRowRanges(context_, workers_, sink_, out_, values_, link_keys_, every_error_)) return e;
     // The text before the rows and the rows may have gone to the sink
     // already; their size is counted, what follows them is in `out_`.
     const size_t tail_start = out_.size();
-    emit(out_, kLiteralClose);
     const WorkbookSchema& schema = context_.schema;
+    if (form_.compact) {
+      writeCompactCollection(out_, schema);
+    } else {
+      emit(out_, kLiteralClose);
+    }
     if (schema.hasUnique()) emit(out_, kMapBuilder, {{"N", context_.table_name}, {"U", schema.uniqueColumn().field}});
     writeLinks();
     writeHotFunction();
+    if (form_.compact) {
+      writeCompactRecords(out_, workbook_, schema, context_.linked_later, form_.table_file, workers_);
+    }
     const uint64_t size = context_.head_size + context_.rows_size + (out_.size() - tail_start);
     if (size > context_.bound) {
       const std::string too_large = tableFileTooLargeMessage(context_.sf, context_.bound);
@@ -116,19 +127,27 @@ class LiteralWriter {
   }
 
  private:
+  static std::string joinedKeys(const std::vector<int32_t>& link_keys) {
+    std::string keys;
+    for (int32_t key : link_keys) {
+      if (!keys.empty()) keys += ", ";
+      appendInt(keys, key);
+    }
+    return keys;
+  }
+
   void writeLinks() {
     const LinkedLater& linked_later = context_.linked_later;
     if (linked_later.empty()) return;
+    // In the compact form the decode function fills the keys.
+    if (form_.compact) writeCompactLinkKeys(out_, context_.schema, linked_later);
     link_keys_.resize(context_.columns.size());
     std::string links;
     for (size_t c : linked_later) {
-      std::string keys;
-      for (int32_t key : link_keys_[c]) {
-        if (!keys.empty()) keys += ", ";
-        appendInt(keys, key);
-      }
       const std::string& F = context_.columns[c].field;
-      emit(out_, kLinkKeys, {{"N", context_.table_name}, {"F", F}, {"keys", keys}});
+      if (!form_.compact) {
+        emit(out_, kLinkKeys, {{"N", context_.table_name}, {"F", F}, {"keys", joinedKeys(link_keys_[c])}});
+      }
       emit(links, kLink, {{"N", context_.table_name}, {"F", F}});
     }
     emit(out_, kLinkInit, {{"N", context_.table_name}, {"links", links}});
@@ -150,9 +169,11 @@ class LiteralWriter {
   std::string& out_;
   const TextSink* sink_;
   LiteralContext context_;
+  const xlsx::Workbook& workbook_;
   Workers* workers_;
   TableValues& values_;
   std::vector<std::string>* every_error_;
+  RecordsForm form_;
   std::vector<std::vector<int32_t>> link_keys_;  // per column linked later, its keys
 };
 
@@ -176,8 +197,10 @@ Error writeDataLiteral(std::string& out, const std::string& sf, const xlsx::Work
 
 Error writeDataLiteral(std::string& out, const std::string& sf, const xlsx::Workbook& workbook,
                        const WorkbookSchema& schema, const LinkedLater& linked_later, Workers* workers, uint64_t bound,
-                       const TextSink* sink, TableValues& values, std::vector<std::string>* every_error) {
-  return LiteralWriter(out, sf, workbook, schema, linked_later, workers, bound, sink, values, every_error).write();
+                       const TextSink* sink, TableValues& values, std::vector<std::string>* every_error,
+                       RecordsForm form) {
+  return LiteralWriter(out, sf, workbook, schema, linked_later, workers, bound, sink, values, every_error, form)
+      .write();
 }
 
 }  // namespace defgen::table

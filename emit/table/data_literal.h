@@ -55,6 +55,13 @@ inline constexpr uint64_t kTableFileBound = uint64_t(160) << 20;  // 160 MiB
 Error writeDataLiteral(std::string& out, const std::string& sf, const xlsx::Workbook& workbook,
                        const WorkbookSchema& schema, const LinkedLater& linked_later, TableValues& values);
 
+// How the records are written: as the composite literal, or, for a large
+// table, as the compact text that a decode function reads (compact_rows.h).
+struct RecordsForm {
+  bool compact = false;
+  std::string_view table_file;  // the table file's name, which the compact reader's messages name
+};
+
 // Takes the text of a table file piece by piece, in order.
 using TextSink = std::function<void(std::string_view)>;
 
@@ -71,8 +78,12 @@ using TextSink = std::function<void(std::string_view)>;
 // that an earlier row holds too; a cell of a referenced sheet's row once,
 // however many rows name that row), then the size bound's. The result is
 // the first of them; `values` holds what the rows held all the same.
+//
+// In the compact `form` the rows are checked alike, and `out` must hold the
+// table file from its start: the sink takes nothing.
 Error writeDataLiteral(std::string& out, const std::string& sf, const xlsx::Workbook& workbook,
                        const WorkbookSchema& schema, const LinkedLater& linked_later, Workers* workers, uint64_t bound,
-                       const TextSink* sink, TableValues& values, std::vector<std::string>* every_error = nullptr);
+                       const TextSink* sink, TableValues& values, std::vector<std::string>* every_error = nullptr,
+                       RecordsForm form = {});
 
 }  // namespace defgen::table

@@ -136,6 +136,10 @@ class RowWriter {
   // Past the bound the rows are still checked, so that the first value that
   // does not convert is found wherever it is, but their text is dropped.
   void keepWithinBound(size_t row_start) {
+    if (context_.compact) {
+      out_.resize(row_start);  // a single range is written after the text before it
+      return;
+    }
     const uint64_t row_size = out_.size() - row_start;
     const uint64_t size = context_.head_size + (context_.rows_size += row_size);
     if (size > context_.bound) context_.too_large = true;
@@ -148,7 +152,7 @@ class RowWriter {
     const auto fail = [&](std::string_view format) { return mainSheetMessage(format, context_.sf, row_no, c + 1, v); };
     if (isScalar(column.base)) {
       // Texts past the bound are not even formatted.
-      if (column.base == BaseType::String && context_.too_large) return std::nullopt;
+      if (column.base == BaseType::String && context_.dropsText()) return std::nullopt;
       // An empty int of the main sheet is 0.
       if (v.empty() && (column.base == BaseType::Int || column.base == BaseType::Const)) {
         out_ += '0';
@@ -189,7 +193,7 @@ class RowWriter {
         return std::nullopt;
       }
       case BaseType::Json:
-        if (context_.too_large) return std::nullopt;
+        if (context_.dropsText()) return std::nullopt;
         out_ += column.json_type;
         out_ += "{source:";
         appendGoRawOrQuoted(out_, v);
@@ -241,7 +245,7 @@ class RowWriter {
       Error e;
       if (!fillsNestedRecord(target)) {
         e = fail(kNestedTypeMessage);
-      } else if (auto format = appendScalar(out_, target.base, nv, !context_.too_large, kNestedScalars)) {
+      } else if (auto format = appendScalar(out_, target.base, nv, !context_.dropsText(), kNestedScalars)) {
         e = fail(*format);
       }
       if (e) {

@@ -56,6 +56,10 @@ struct LiteralContext {
   std::atomic<uint64_t> rows_size = 0;  // the rows formatted so far, in all ranges
   std::atomic<bool> too_large = false;  // past kTableFileBound: rows are checked, no longer kept
   bool every_error = false;             // a failing value does not end the rows (see writeDataLiteral)
+  bool compact = false;                 // the rows are checked only: the compact text holds them
+
+  // Whether the rows' text is dropped: texts need not be formatted then.
+  bool dropsText() const { return too_large || compact; }
 };
 
 // Formats the rows of `range` into its text and records what they held.

@@ -1,6 +1,7 @@
 #include "emit/table/table_file.h"
 
 #include "emit/table/accessors.h"
+#include "emit/table/compact_rows.h"
 #include "emit/table/declarations.h"
 #include "emit/table/loader.h"
 
@@ -30,8 +31,10 @@ Error writeTableFile(const TableFileInput& in, std::string& out, TableValues& va
   writeTableGetter(out, N, schema.hasUnique());
   writeFieldGetters(out, schema);
   writeLoader(out, schema, in.file_name, rebuild_calls, in.settings.loader);
-  return writeDataLiteral(out, in.sf, in.workbook, schema, in.linked_later, in.workers, kTableFileBound, in.sink,
-                          values, in.every_error);
+  const RecordsForm form{writesCompactRows(in.workbook, in.settings.compact_rows_above), in.table_file};
+  return writeDataLiteral(out, in.sf, in.workbook, schema, in.linked_later, in.workers,
+                          form.compact ? kCompactTableFileBound : kTableFileBound, in.sink, values, in.every_error,
+                          form);
 }
 
 }  // namespace defgen::table

@@ -24,6 +24,7 @@ struct TableFileInput {
   Workers* workers = nullptr;       // format the rows of a large table side by side
   const TextSink* sink = nullptr;   // takes the text as it is formatted (see writeDataLiteral)
   std::vector<std::string>* every_error = nullptr;  // gathers every value error (see writeDataLiteral)
+  std::string_view table_file = {};  // the table file's name, for the compact form's messages
 };
 
 // Appends the table file's text to `out` and says what the data rows held.

@@ -32,7 +32,7 @@ Error runGeneration(RunContext& run, const std::string& dir) {
   if (Error e = table::checkJsonTypes(run)) return e;
   if (Error e = table::rewriteCycleTables(run)) return e;
   const std::string common_file = dst + "common.go";
-  if (Error e = common::writeCommonFile(common_file, run.settings, run.registry_entries)) return e;
+  if (Error e = common::writeCommonFile(common_file, run.settings, run.registry_entries, run.compact_rows)) return e;
 
   std::vector<std::string> written = {common_file};
   for (const auto& [df, sf] : run.table_files) written.push_back(df);

@@ -5,8 +5,9 @@
 
 namespace defgen::common {
 
-Error writeCommonFile(const std::string& path, const BuildSettings& settings, std::string_view registry_entries) {
-  return platform::replaceFile(path, commonFileText(settings, registry_entries));
+Error writeCommonFile(const std::string& path, const BuildSettings& settings, std::string_view registry_entries,
+                      bool compact_rows) {
+  return platform::replaceFile(path, commonFileText(settings, registry_entries, compact_rows));
 }
 
 }  // namespace defgen::common

@@ -3,6 +3,7 @@
 #include "base/path_text.h"
 #include "base/platform.h"
 #include "emit/table/accessors.h"
+#include "emit/table/compact_rows.h"
 #include "emit/table/table_file.h"
 #include "schema/header_pass.h"
 #include "tool/run/run_checks.h"
@@ -74,7 +75,9 @@ Error writeConversionText(const BuildSettings& settings, Workers* workers, Conve
   const TextSink sink = [&](std::string_view piece) {
     if (!c.write_error) c.write_error = platform::appendPendingFile(file, piece);
   };
-  const TableFileInput in{c.sf, B, c.workbook, c.schema, settings, c.linked_later, workers, c.written ? &sink : nullptr};
+  const std::string table_file = fileName(c.df);
+  TableFileInput in{c.sf, B, c.workbook, c.schema, settings, c.linked_later, workers, c.written ? &sink : nullptr};
+  in.table_file = table_file;
   if (Error e = writeTableFile(in, c.text, c.values)) return e;
   if (c.written) {
     sink(c.text);
@@ -103,6 +106,7 @@ Error commitConversion(RunContext& run, Conversion& c) {
     return *e + " " + c.sf;
   }
   writeRegistryEntry(run.registry_entries, fileName(c.sf), c.schema.tableName());
+  if (writesCompactRows(c.workbook, run.settings.compact_rows_above)) run.compact_rows = true;
   const bool may_close_cycle = mayCloseCycle(c.schema, c.values);
   recordTable(run, c.sf, c.df, c.schema, std::move(c.values), c.linked_later);
   if (may_close_cycle) run.tables[c.schema.tableName()].workbook = std::make_shared<xlsx::Workbook>(std::move(c.workbook));
@@ -117,8 +121,10 @@ Error rewriteCycleTables(RunContext& run) {
     if (linked_later == table->linked_later) continue;
     std::string text;
     TableValues values;
-    const TableFileInput in{table->sf, fileName(table->sf), *table->workbook, table->schema, run.settings, linked_later,
-                            run.workers};
+    const std::string table_file = fileName(table->df);
+    TableFileInput in{table->sf, fileName(table->sf), *table->workbook, table->schema, run.settings, linked_later,
+                      run.workers};
+    in.table_file = table_file;
     if (Error e = writeTableFile(in, text, values)) return e;
     if (Error e = platform::replaceFile(table->df, text)) return *e + " " + table->sf;
   }

@@ -69,6 +69,9 @@ struct RunContext {
   std::map<std::string, std::string> table_files;  // table file path to workbook path
   // Threads for the work that needs no run-wide state; none: all on this one.
   Workers* workers = nullptr;
+  // Whether a table file of this run holds its records in the compact form,
+  // whose reader common.go then holds.
+  bool compact_rows = false;
 
   explicit RunContext(BuildSettings s = {}) : settings(std::move(s)) {}
 };
