@@ -69,7 +69,7 @@ void BM_DataLiteral(benchmark::State& state) {
   buf.reserve(64 * 1024 * 1024);
   for (auto _ : state) {
     buf.clear();
-    defgen::table::TableValues values;
+    defgen::table::RowSummary values;
     auto error = defgen::table::writeDataLiteral(buf, "bench/item.xlsx", table.workbook, table.schema, {}, values);
     if (error) state.SkipWithError(error->c_str());
     benchmark::DoNotOptimize(buf.data());

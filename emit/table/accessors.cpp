@@ -103,23 +103,25 @@ void writeFilterIndexes(std::string& out, const SheetSchema& main) {
   }
 }
 
-void writeInitFunction(std::string& out, std::string_view N, std::string_view rebuild_calls) {
-  emit(out, kInitFunction, {{"N", N}, {"rebuild_calls", rebuild_calls}});
+void writeInitFunction(std::string& out, std::string_view table_name, std::string_view rebuild_calls) {
+  emit(out, kInitFunction, {{"N", table_name}, {"rebuild_calls", rebuild_calls}});
 }
 
-void writePrimaryKeyLookup(std::string& out, std::string_view N) { emit(out, kPrimaryKeyLookup, {{"N", N}}); }
-
-void writeVersionFunctions(std::string& out, std::string_view N) {
-  emit(out, kSetVersion, {{"N", N}});
-  emit(out, kGetVersion, {{"N", N}});
+void writePrimaryKeyLookup(std::string& out, std::string_view table_name) {
+  emit(out, kPrimaryKeyLookup, {{"N", table_name}});
 }
 
-void writeRegistryEntry(std::string& common_file, std::string_view B, std::string_view N) {
-  emit(common_file, kRegistryEntry, {{"key", goRawOrQuoted(B)}, {"N", N}});
+void writeVersionFunctions(std::string& out, std::string_view table_name) {
+  emit(out, kSetVersion, {{"N", table_name}});
+  emit(out, kGetVersion, {{"N", table_name}});
 }
 
-void writeTableGetter(std::string& out, std::string_view N, bool has_unique) {
-  emit(out, kTableGetter, {{"N", N}, {"collection", has_unique ? " map[int32]" : " []"}});
+void writeRegistryEntry(std::string& common_file, std::string_view file_name, std::string_view table_name) {
+  emit(common_file, kRegistryEntry, {{"key", goRawOrQuoted(file_name)}, {"N", table_name}});
+}
+
+void writeTableGetter(std::string& out, std::string_view table_name, bool has_unique) {
+  emit(out, kTableGetter, {{"N", table_name}, {"collection", has_unique ? " map[int32]" : " []"}});
 }
 
 void writeFieldGetters(std::string& out, const WorkbookSchema& schema) {

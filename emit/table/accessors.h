@@ -21,20 +21,20 @@ void writeFilterIndexes(std::string& out, const SheetSchema& main);
 
 // The init function: rebuilds the filter indexes, then runs the hot
 // function. Written when the table has a filter index or a json column.
-void writeInitFunction(std::string& out, std::string_view N, std::string_view rebuild_calls);
+void writeInitFunction(std::string& out, std::string_view table_name, std::string_view rebuild_calls);
 
 // Get<N>ByPk.
-void writePrimaryKeyLookup(std::string& out, std::string_view N);
+void writePrimaryKeyLookup(std::string& out, std::string_view table_name);
 
 // Set<N>Version and Get<N>Version.
-void writeVersionFunctions(std::string& out, std::string_view N);
+void writeVersionFunctions(std::string& out, std::string_view table_name);
 
-// The registry line for workbook file name `B` into the common file's text;
-// the key is a raw literal unless the name cannot stand in one.
-void writeRegistryEntry(std::string& common_file, std::string_view B, std::string_view N);
+// The registry line for the workbook's `file_name` into the common file's
+// text; the key is a raw literal unless the name cannot stand in one.
+void writeRegistryEntry(std::string& common_file, std::string_view file_name, std::string_view table_name);
 
 // Get<N>, in list or map form.
-void writeTableGetter(std::string& out, std::string_view N, bool has_unique);
+void writeTableGetter(std::string& out, std::string_view table_name, bool has_unique);
 
 // get<F> for every named column from the second on, in every sheet.
 void writeFieldGetters(std::string& out, const WorkbookSchema& schema);

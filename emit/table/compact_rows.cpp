@@ -95,8 +95,8 @@ std::string sheetFieldValues(const WorkbookSchema& schema, const Column& column)
   return values;
 }
 
-std::string decodeFields(const WorkbookSchema& schema, const LinkedLater& linked_later) {
-  const std::string& N = schema.tableName();
+std::string decodeFields(const WorkbookSchema& schema, const LateLinkedColumns& linked_later) {
+  const std::string& table_name = schema.tableName();
   const std::vector<Column>& columns = schema.main().columns;
   std::string fields;
   for (size_t c = 0; c < columns.size(); ++c) {
@@ -122,7 +122,7 @@ std::string decodeFields(const WorkbookSchema& schema, const LinkedLater& linked
         emit(fields, kJsonField, {{"F", F}, {"T", column.json_type}});
         break;
       case BaseType::Referer:
-        emit(fields, linked_later.contains(c) ? kLinkedRefererField : kRefererField, {{"N", N}, {"F", F}});
+        emit(fields, linked_later.contains(c) ? kLinkedRefererField : kRefererField, {{"N", table_name}, {"F", F}});
         break;
       case BaseType::Sheet:
         emit(fields, kSheetField, {{"F", F}, {"values", sheetFieldValues(schema, column)}});
@@ -218,31 +218,35 @@ bool writesCompactRows(const xlsx::Workbook& workbook, uint32_t above) {
 }
 
 void writeCompactCollection(std::string& out, const WorkbookSchema& schema) {
-  const std::string& N = schema.tableName();
-  const std::string name = schema.hasUnique() ? N + "_rows" : "cnf" + N;
-  emit(out, kCollection, {{"name", name}, {"N", N}});
+  const std::string& table_name = schema.tableName();
+  const std::string name = schema.hasUnique() ? table_name + "_rows" : "cnf" + table_name;
+  emit(out, kCollection, {{"name", name}, {"N", table_name}});
 }
 
-void writeCompactLinkKeys(std::string& out, const WorkbookSchema& schema, const LinkedLater& linked_later) {
+void writeCompactLinkKeys(std::string& out, const WorkbookSchema& schema, const LateLinkedColumns& linked_later) {
   for (size_t c : linked_later) {
     emit(out, kLinkKeysDeclaration, {{"N", schema.tableName()}, {"F", schema.main().columns[c].field}});
   }
 }
 
 void writeCompactRecords(std::string& out, const xlsx::Workbook& workbook, const WorkbookSchema& schema,
-                         const LinkedLater& linked_later, std::string_view table_file, Workers* workers) {
-  const std::string& N = schema.tableName();
+                         const LateLinkedColumns& linked_later, std::string_view table_file, Workers* workers) {
+  const std::string& table_name = schema.tableName();
   // The decode function names the table file's line of the first record,
   // the one after the constant's opening line.
   std::string open;
-  emit(open, kTextOpen, {{"N", N}});
+  emit(open, kTextOpen, {{"N", table_name}});
   const auto lines = [](std::string_view text) { return uint64_t(std::count(text.begin(), text.end(), '\n')); };
   const std::string fields = decodeFields(schema, linked_later);
   std::string link_keys;
-  for (size_t c : linked_later) emit(link_keys, kMakeLinkKeys, {{"N", N}, {"F", schema.main().columns[c].field}});
+  for (size_t c : linked_later)
+    emit(link_keys, kMakeLinkKeys, {{"N", table_name}, {"F", schema.main().columns[c].field}});
   const uint64_t first_line = lines(out) + lines(kDecodeFunction) + lines(link_keys) + lines(fields) + lines(open) + 1;
   emit(out, kDecodeFunction,
-       {{"N", N}, {"file", table_file}, {"line", std::to_string(first_line)}, {"link_keys", link_keys},
+       {{"N", table_name},
+        {"file", table_file},
+        {"line", std::to_string(first_line)},
+        {"link_keys", link_keys},
         {"fields", fields}});
   out += open;
 

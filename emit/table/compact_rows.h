@@ -46,7 +46,7 @@ void writeCompactCollection(std::string& out, const WorkbookSchema& schema);
 
 // Appends the declarations of the keys of the referer columns linked at
 // package initialisation, which the decode function fills.
-void writeCompactLinkKeys(std::string& out, const WorkbookSchema& schema, const LinkedLater& linked_later);
+void writeCompactLinkKeys(std::string& out, const WorkbookSchema& schema, const LateLinkedColumns& linked_later);
 
 // Appends the decode function and the text constant `<N>_text` with the
 // records of the main sheet's rows, formatted by `workers` in ranges side
@@ -54,7 +54,7 @@ void writeCompactLinkKeys(std::string& out, const WorkbookSchema& schema, const 
 // start, so that the reader's messages name lines of `table_file`. Every
 // value has been checked: the data literal's checks passed.
 void writeCompactRecords(std::string& out, const xlsx::Workbook& workbook, const WorkbookSchema& schema,
-                         const LinkedLater& linked_later, std::string_view table_file, Workers* workers);
+                         const LateLinkedColumns& linked_later, std::string_view table_file, Workers* workers);
 
 // The text of one value of a text or json column in a record line.
 void appendCompactText(std::string& out, std::string_view text);

@@ -83,8 +83,8 @@ constexpr std::string_view kHotJsonField =
 class LiteralWriter {
  public:
   LiteralWriter(std::string& out, const std::string& sf, const xlsx::Workbook& workbook, const WorkbookSchema& schema,
-                const LinkedLater& linked_later, Workers* workers, uint64_t bound, const TextSink* sink,
-                TableValues& values, std::vector<std::string>* every_error, RecordsForm form)
+                const LateLinkedColumns& linked_later, Workers* workers, uint64_t bound, const TextSink* sink,
+                RowSummary& values, std::vector<std::string>* every_error, RecordsForm form)
       : out_(out),
         sink_(form.compact ? nullptr : sink),
         context_{sf, workbook.sheets(), schema, schema.tableName(), schema.main().columns, linked_later, bound, 0},
@@ -98,7 +98,7 @@ class LiteralWriter {
   }
 
   Error write() {
-    values_ = TableValues{};
+    values_ = RowSummary{};
     emit(out_, kDeclarations, {{"N", context_.table_name}});
     if (!form_.compact) emit(out_, context_.schema.hasUnique() ? kRowsOpen : kListOpen, {{"N", context_.table_name}});
     if (Error e = writeRowRanges(context_, workers_, sink_, out_, values_, link_keys_, every_error_)) return e;
@@ -137,18 +137,18 @@ class LiteralWriter {
   }
 
   void writeLinks() {
-    const LinkedLater& linked_later = context_.linked_later;
+    const LateLinkedColumns& linked_later = context_.linked_later;
     if (linked_later.empty()) return;
     // In the compact form the decode function fills the keys.
     if (form_.compact) writeCompactLinkKeys(out_, context_.schema, linked_later);
     link_keys_.resize(context_.columns.size());
     std::string links;
     for (size_t c : linked_later) {
-      const std::string& F = context_.columns[c].field;
+      const std::string& field = context_.columns[c].field;
       if (!form_.compact) {
-        emit(out_, kLinkKeys, {{"N", context_.table_name}, {"F", F}, {"keys", joinedKeys(link_keys_[c])}});
+        emit(out_, kLinkKeys, {{"N", context_.table_name}, {"F", field}, {"keys", joinedKeys(link_keys_[c])}});
       }
-      emit(links, kLink, {{"N", context_.table_name}, {"F", F}});
+      emit(links, kLink, {{"N", context_.table_name}, {"F", field}});
     }
     emit(out_, kLinkInit, {{"N", context_.table_name}, {"links", links}});
   }
@@ -171,7 +171,7 @@ class LiteralWriter {
   LiteralContext context_;
   const xlsx::Workbook& workbook_;
   Workers* workers_;
-  TableValues& values_;
+  RowSummary& values_;
   std::vector<std::string>* every_error_;
   RecordsForm form_;
   std::vector<std::vector<int32_t>> link_keys_;  // per column linked later, its keys
@@ -179,8 +179,8 @@ class LiteralWriter {
 
 }  // namespace
 
-LinkedLater refersToItself(const WorkbookSchema& schema) {
-  LinkedLater linked;
+LateLinkedColumns refersToItself(const WorkbookSchema& schema) {
+  LateLinkedColumns linked;
   const auto& columns = schema.main().columns;
   for (size_t c = 0; c < columns.size(); ++c) {
     if (columns[c].named() && columns[c].base == BaseType::Referer && columns[c].field == schema.tableName()) {
@@ -191,13 +191,13 @@ LinkedLater refersToItself(const WorkbookSchema& schema) {
 }
 
 Error writeDataLiteral(std::string& out, const std::string& sf, const xlsx::Workbook& workbook,
-                       const WorkbookSchema& schema, const LinkedLater& linked_later, TableValues& values) {
+                       const WorkbookSchema& schema, const LateLinkedColumns& linked_later, RowSummary& values) {
   return writeDataLiteral(out, sf, workbook, schema, linked_later, nullptr, kTableFileBound, nullptr, values, nullptr);
 }
 
 Error writeDataLiteral(std::string& out, const std::string& sf, const xlsx::Workbook& workbook,
-                       const WorkbookSchema& schema, const LinkedLater& linked_later, Workers* workers, uint64_t bound,
-                       const TextSink* sink, TableValues& values, std::vector<std::string>* every_error,
+                       const WorkbookSchema& schema, const LateLinkedColumns& linked_later, Workers* workers,
+                       uint64_t bound, const TextSink* sink, RowSummary& values, std::vector<std::string>* every_error,
                        RecordsForm form) {
   return LiteralWriter(out, sf, workbook, schema, linked_later, workers, bound, sink, values, every_error, form)
       .write();

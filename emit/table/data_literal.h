@@ -24,7 +24,7 @@ struct RefererCell {
 };
 
 // What the data rows of a table held, for the checks that span the run.
-struct TableValues {
+struct RowSummary {
   size_t records = 0;
   std::vector<int32_t> keys;               // values of the unique column, in row order
   std::vector<RefererCell> referer_cells;  // in row order, then column order
@@ -37,10 +37,10 @@ struct TableValues {
 // package initialisation instead of in the literal: those whose target
 // table's records cannot be initialised first, because the target refers
 // back (or is the table itself).
-using LinkedLater = std::set<size_t>;
+using LateLinkedColumns = std::set<size_t>;
 
 // The referer columns that name the workbook's own table.
-LinkedLater refersToItself(const WorkbookSchema& schema);
+LateLinkedColumns refersToItself(const WorkbookSchema& schema);
 
 // The largest table file written. The Go compiler needs about 66 times a
 // table file's size in memory to build it (9 GB for 134 MiB, measured in
@@ -53,7 +53,7 @@ inline constexpr uint64_t kTableFileBound = uint64_t(160) << 20;  // 160 MiB
 // workbook in messages. When every value converts but the table file would
 // pass kTableFileBound, that is the error.
 Error writeDataLiteral(std::string& out, const std::string& sf, const xlsx::Workbook& workbook,
-                       const WorkbookSchema& schema, const LinkedLater& linked_later, TableValues& values);
+                       const WorkbookSchema& schema, const LateLinkedColumns& linked_later, RowSummary& values);
 
 // How the records are written: as the composite literal, or, for a large
 // table, as the compact text that a decode function reads (compact_rows.h).
@@ -82,8 +82,8 @@ using TextSink = std::function<void(std::string_view)>;
 // In the compact `form` the rows are checked alike, and `out` must hold the
 // table file from its start: the sink takes nothing.
 Error writeDataLiteral(std::string& out, const std::string& sf, const xlsx::Workbook& workbook,
-                       const WorkbookSchema& schema, const LinkedLater& linked_later, Workers* workers, uint64_t bound,
-                       const TextSink* sink, TableValues& values, std::vector<std::string>* every_error = nullptr,
-                       RecordsForm form = {});
+                       const WorkbookSchema& schema, const LateLinkedColumns& linked_later, Workers* workers,
+                       uint64_t bound, const TextSink* sink, RowSummary& values,
+                       std::vector<std::string>* every_error = nullptr, RecordsForm form = {});
 
 }  // namespace defgen::table

@@ -53,21 +53,21 @@ std::vector<TopLevelName> topLevelNames(const WorkbookSchema& schema) {
   }
   if (schema.sheets.empty()) return names;
 
-  const std::string& N = schema.tableName();
+  const std::string& table_name = schema.tableName();
   // Filter declarations exist for the main sheet only, once per field.
   for (const FilterEntry& entry : distinctFilters(schema.main().filters)) {
-    add("f" + entry.field + N, 1);
-    add("pre" + entry.field + N, 1);
-    add("Filter" + N + "By" + entry.field, 1);
+    add("f" + entry.field + table_name, 1);
+    add("pre" + entry.field + table_name, 1);
+    add("Filter" + table_name + "By" + entry.field, 1);
   }
   if (schema.hasUnique()) {
-    add("Get" + N + "ByPk", 1);
-    add(N + "_rows", 1);
+    add("Get" + table_name + "ByPk", 1);
+    add(table_name + "_rows", 1);
   }
   for (std::string_view pattern :
        {"Set$N$Version", "Get$N$Version", "Get$N$", "Load$N$", "mtx$N$", "cnf$N$", "$N$_hot"}) {
     std::string name;
-    emit(name, pattern, {{"N", N}});
+    emit(name, pattern, {{"N", table_name}});
     add(std::move(name), 1);
   }
   for (const DeclaredConstant& constant : schema.constants) add(constant.name, constant.sheet);

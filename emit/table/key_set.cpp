@@ -55,8 +55,8 @@ void visitDuplicates(const std::vector<RowRange>& ranges, const std::function<bo
   }
 }
 
-std::optional<Duplicate> firstDuplicate(const std::vector<RowRange>& ranges, uint32_t limit_row,
-                                        uint32_t limit_column, uint32_t unique_column) {
+std::optional<Duplicate> firstDuplicate(const std::vector<RowRange>& ranges, uint32_t limit_row, uint32_t limit_column,
+                                        uint32_t unique_column) {
   std::optional<Duplicate> found;
   visitDuplicates(ranges, [&](const Duplicate& d) {
     if (d.row < limit_row || (d.row == limit_row && unique_column <= limit_column)) found = d;

@@ -22,7 +22,7 @@ void visitDuplicates(const std::vector<RowRange>& ranges, const std::function<bo
 
 // The first duplicate within the rows before (`limit_row`, `limit_column`);
 // nullopt when none.
-std::optional<Duplicate> firstDuplicate(const std::vector<RowRange>& ranges, uint32_t limit_row,
-                                        uint32_t limit_column, uint32_t unique_column);
+std::optional<Duplicate> firstDuplicate(const std::vector<RowRange>& ranges, uint32_t limit_row, uint32_t limit_column,
+                                        uint32_t unique_column);
 
 }  // namespace defgen::table

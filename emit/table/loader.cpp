@@ -173,29 +173,29 @@ std::string headerChecks(const WorkbookSchema& schema) {
 
 }  // namespace
 
-void writeLoader(std::string& out, const WorkbookSchema& schema, std::string_view B, std::string_view rebuild_calls,
-                 LoaderLocation location) {
-  const std::string& N = schema.tableName();
+void writeLoader(std::string& out, const WorkbookSchema& schema, std::string_view file_name,
+                 std::string_view rebuild_calls, LoaderLocation location) {
+  const std::string& table_name = schema.tableName();
   const auto& columns = schema.main().columns;
   std::string column_statements;
   for (size_t k = 0; k < columns.size(); ++k) writeMainColumn(column_statements, schema, k);
   std::string collection;
   std::string store;
   if (schema.hasUnique()) {
-    emit(collection, kMapCollection, {{"N", N}});
+    emit(collection, kMapCollection, {{"N", table_name}});
     emit(store, kStoreInMap, {{"U", schema.uniqueColumn().field}});
   } else {
-    emit(collection, kListCollection, {{"N", N}});
+    emit(collection, kListCollection, {{"N", table_name}});
     emit(store, kStoreInList);
   }
   std::string self_referer_list, self_referer_links;
   if (!refersToItself(schema).empty()) {
-    emit(self_referer_list, kSelfRefererList, {{"N", N}});
+    emit(self_referer_list, kSelfRefererList, {{"N", table_name}});
     emit(self_referer_links, kSelfRefererLinks);
   }
   emit(out, kLoader,
-       {{"N", N},
-        {"file_name", goRawOrQuoted(B)},
+       {{"N", table_name},
+        {"file_name", goRawOrQuoted(file_name)},
         {"default_path", location == LoaderLocation::ResSubdirectory ? kResSubdirectory : kBesideExecutable},
         {"header_checks", headerChecks(schema)},
         {"collection", collection},

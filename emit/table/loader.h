@@ -8,9 +8,9 @@
 
 namespace defgen::table {
 
-// `B` is the workbook's file name; `rebuild_calls` rebuild the filter
+// `file_name` is the workbook's file name; `rebuild_calls` rebuild the filter
 // indexes after the new records are published.
-void writeLoader(std::string& out, const WorkbookSchema& schema, std::string_view B, std::string_view rebuild_calls,
-                 LoaderLocation location);
+void writeLoader(std::string& out, const WorkbookSchema& schema, std::string_view file_name,
+                 std::string_view rebuild_calls, LoaderLocation location);
 
 }  // namespace defgen::table

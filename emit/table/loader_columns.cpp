@@ -177,11 +177,11 @@ void writeSheetReference(std::string& out, const WorkbookSchema& schema, const C
 }  // namespace
 
 void writeMainColumn(std::string& out, const WorkbookSchema& schema, size_t k) {
-  const std::string K = std::to_string(k);
-  emit(out, kMainVal, {{"k", K}});
+  const std::string k_text = std::to_string(k);
+  emit(out, kMainVal, {{"k", k_text}});
   const Column& column = schema.main().columns[k];
   if (!column.named()) return;
-  const TemplateVars vars = {{"F", column.field}, {"k", K}, {"N", schema.tableName()}};
+  const TemplateVars vars = {{"F", column.field}, {"k", k_text}, {"N", schema.tableName()}};
   switch (column.base) {
     case BaseType::Int:
     case BaseType::Const:
@@ -207,9 +207,7 @@ void writeMainColumn(std::string& out, const WorkbookSchema& schema, size_t k) {
         emit(out, kMainJsonItems, {{"F", column.field}, {"E", jsonElementType(column.json_type)}});
       }
       return;
-    case BaseType::Sheet:
-      writeSheetReference(out, schema, column, K);
-      return;
+    case BaseType::Sheet: writeSheetReference(out, schema, column, k_text); return;
     case BaseType::Referer:
       emit(out, kRefererKey, vars);
       emit(out, column.field == schema.tableName() ? kRefererToItself : kRefererLookup, vars);

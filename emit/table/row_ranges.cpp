@@ -31,7 +31,7 @@ class RangesWriter {
 
   // The rows in ranges, side by side when there are workers and enough
   // rows, then joined in row order.
-  Error write(TableValues& values, std::vector<std::vector<int32_t>>& link_keys) {
+  Error write(RowSummary& values, std::vector<std::vector<int32_t>>& link_keys) {
     const uint32_t rows = context_.sheets[0].rowCount();
     std::vector<RowRange> ranges;
     const uint32_t per_range = workers_ != nullptr && workers_->threads() > 0 ? kRowsPerRange : UINT32_MAX;
@@ -170,7 +170,7 @@ class RangesWriter {
 }  // namespace
 
 Error writeRowRanges(LiteralContext& context, Workers* workers, const TextSink* sink, std::string& out,
-                     TableValues& values, std::vector<std::vector<int32_t>>& link_keys,
+                     RowSummary& values, std::vector<std::vector<int32_t>>& link_keys,
                      std::vector<std::string>* every_error) {
   return RangesWriter(context, workers, sink, out, every_error).write(values, link_keys);
 }

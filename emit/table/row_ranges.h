@@ -20,7 +20,7 @@ namespace defgen::table {
 // past the bound fails only when every value converts. With `every_error`,
 // each error is appended to it instead (see writeDataLiteral).
 Error writeRowRanges(LiteralContext& context, Workers* workers, const TextSink* sink, std::string& out,
-                     TableValues& values, std::vector<std::vector<int32_t>>& link_keys,
+                     RowSummary& values, std::vector<std::vector<int32_t>>& link_keys,
                      std::vector<std::string>* every_error);
 
 }  // namespace defgen::table

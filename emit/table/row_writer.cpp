@@ -79,8 +79,7 @@ std::optional<std::string_view> appendScalar(std::string& out, BaseType base, st
     case BaseType::Unique:
     case BaseType::Json:
     case BaseType::Sheet:
-    case BaseType::Referer:
-      break;  // no scalar: isScalar is false
+    case BaseType::Referer: break;  // no scalar: isScalar is false
   }
   return std::nullopt;
 }
@@ -211,8 +210,7 @@ class RowWriter {
       case BaseType::Const:
       case BaseType::Bool:
       case BaseType::Float:
-      case BaseType::String:
-        break;  // scalars, above
+      case BaseType::String: break;  // scalars, above
     }
     return std::nullopt;
   }
@@ -275,8 +273,6 @@ void appendInt(std::string& out, int64_t value) {
   out.append(digits, written.ptr);
 }
 
-void writeRowRange(LiteralContext& context, RowRange& range) {
-  RowWriter(context, range).writeRows();
-}
+void writeRowRange(LiteralContext& context, RowRange& range) { RowWriter(context, range).writeRows(); }
 
 }  // namespace defgen::table

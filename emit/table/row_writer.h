@@ -31,13 +31,13 @@ struct RowRange {
   uint32_t end_row = 0;    // 0-based, past the last
   std::string text;
   size_t records = 0;
-  std::vector<int32_t> keys;      // values of the unique column, in row order
+  std::vector<int32_t> keys;       // values of the unique column, in row order
   std::vector<uint32_t> key_rows;  // the 1-based row of each key
   std::vector<RefererCell> referer_cells;
   std::vector<std::vector<int32_t>> link_keys;  // per column linked later, its keys
-  Error error;  // the first value of the range that does not convert
-  uint32_t error_row = 0;     // its 1-based row
-  uint32_t error_column = 0;  // its 0-based column
+  Error error;                                  // the first value of the range that does not convert
+  uint32_t error_row = 0;                       // its 1-based row
+  uint32_t error_column = 0;                    // its 0-based column
   // When every error is gathered, instead: each value that does not convert.
   std::vector<CellError> errors;
   bool unread_key = false;  // a unique value among them
@@ -50,7 +50,7 @@ struct LiteralContext {
   const WorkbookSchema& schema;
   const std::string& table_name;
   const std::vector<Column>& columns;
-  const LinkedLater& linked_later;
+  const LateLinkedColumns& linked_later;
   uint64_t bound;                       // the largest table file written
   uint64_t head_size;                   // the table file before the rows
   std::atomic<uint64_t> rows_size = 0;  // the rows formatted so far, in all ranges

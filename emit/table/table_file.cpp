@@ -7,10 +7,10 @@
 
 namespace defgen::table {
 
-Error writeTableFile(const TableFileInput& in, std::string& out, TableValues& values) {
+Error writeTableFile(const TableFileInput& in, std::string& out, RowSummary& values) {
   const WorkbookSchema& schema = in.schema;
   const SheetSchema& main = schema.main();
-  const std::string& N = schema.tableName();
+  const std::string& table_name = schema.tableName();
   const std::string rebuild_calls = filterRebuildCalls(main);
   const bool main_sheet_json = schema.mainSheetJson();
 
@@ -24,11 +24,11 @@ Error writeTableFile(const TableFileInput& in, std::string& out, TableValues& va
   }
   // A table with json columns but no filter gets the init function too, so
   // that its json fields are decoded at start-up.
-  if (!rebuild_calls.empty() || main_sheet_json) writeInitFunction(out, N, rebuild_calls);
-  if (schema.hasUnique()) writePrimaryKeyLookup(out, N);
+  if (!rebuild_calls.empty() || main_sheet_json) writeInitFunction(out, table_name, rebuild_calls);
+  if (schema.hasUnique()) writePrimaryKeyLookup(out, table_name);
   writeConstBlocks(out, schema.const_blocks);
-  writeVersionFunctions(out, N);
-  writeTableGetter(out, N, schema.hasUnique());
+  writeVersionFunctions(out, table_name);
+  writeTableGetter(out, table_name, schema.hasUnique());
   writeFieldGetters(out, schema);
   writeLoader(out, schema, in.file_name, rebuild_calls, in.settings.loader);
   const RecordsForm form{writesCompactRows(in.workbook, in.settings.compact_rows_above), in.table_file};

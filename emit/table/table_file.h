@@ -20,7 +20,7 @@ struct TableFileInput {
   const xlsx::Workbook& workbook;
   const WorkbookSchema& schema;
   const BuildSettings& settings;
-  const LinkedLater& linked_later;  // referer columns linked at package initialisation
+  const LateLinkedColumns& linked_later;  // referer columns linked at package initialisation
   Workers* workers = nullptr;       // format the rows of a large table side by side
   const TextSink* sink = nullptr;   // takes the text as it is formatted (see writeDataLiteral)
   std::vector<std::string>* every_error = nullptr;  // gathers every value error (see writeDataLiteral)
@@ -29,6 +29,6 @@ struct TableFileInput {
 
 // Appends the table file's text to `out` and says what the data rows held.
 // Fails with the message of the first data value that does not convert.
-Error writeTableFile(const TableFileInput& in, std::string& out, TableValues& values);
+Error writeTableFile(const TableFileInput& in, std::string& out, RowSummary& values);
 
 }  // namespace defgen::table

@@ -151,8 +151,8 @@ std::string tableFile(const std::vector<MemorySheet>& sheets, const std::string&
   const WorkbookSchema schema = test::schemaOf(sheets);
   const BuildSettings settings = defgenSettings();
   std::string text;
-  TableValues values;
-  const LinkedLater linked_later = refersToItself(schema);
+  RowSummary values;
+  const LateLinkedColumns linked_later = refersToItself(schema);
   if (Error e = writeTableFile({sf, sf.substr(sf.rfind('/') + 1), workbook, schema, settings, linked_later}, text, values)) {
     return *e;
   }

@@ -58,8 +58,8 @@ std::string compactTableFile(const std::vector<MemorySheet>& sheets, uint32_t ab
   BuildSettings settings = defgenSettings();
   settings.compact_rows_above = above;
   std::string text;
-  TableValues values;
-  const LinkedLater linked_later = refersToItself(schema);
+  RowSummary values;
+  const LateLinkedColumns linked_later = refersToItself(schema);
   TableFileInput in{"cfg/item.xlsx", "item.xlsx", workbook, schema, settings, linked_later};
   in.table_file = "item.go";
   if (Error e = writeTableFile(in, text, values)) return *e;

@@ -37,7 +37,7 @@ std::vector<MemorySheet> bigTable(int rows) {
 struct Written {
   Error error;
   std::string text;
-  TableValues values;
+  RowSummary values;
 };
 
 // With `streamed`, the text goes to a sink as it is formatted; what the
@@ -45,7 +45,7 @@ struct Written {
 Written write(const std::vector<MemorySheet>& sheets, Workers* workers, uint64_t bound = kTableFileBound,
               bool streamed = false) {
   Written w;
-  const LinkedLater linked_later = {8};
+  const LateLinkedColumns linked_later = {8};
   std::string sunk;
   const TextSink sink = [&](std::string_view piece) { sunk += piece; };
   w.error = writeDataLiteral(w.text, kSf, test::memoryWorkbook(sheets), test::schemaOf(sheets), linked_later,
@@ -137,13 +137,13 @@ TEST(DataLiteralRanges, EveryErrorGatheredInRowAndColumnOrder) {
       mainSheetMessage(kIntMessage, kSf, 7005, 2, "x"),
       mainSheetMessage(kUniqueMessage, kSf, 8005, 1, "x"),
   };
-  const LinkedLater linked_later = {8};
+  const LateLinkedColumns linked_later = {8};
   const TextSink drop = [](std::string_view) {};
   for (Workers* w : {static_cast<Workers*>(nullptr), &workers}) {
     for (const TextSink* sink : {static_cast<const TextSink*>(nullptr), &drop}) {
       const std::string what = std::string(w ? "ranges" : "one range") + (sink ? " to a sink" : "");
       std::string text;
-      TableValues values;
+      RowSummary values;
       std::vector<std::string> errors;
       const Error first = writeDataLiteral(text, kSf, test::memoryWorkbook(sheets), test::schemaOf(sheets),
                                            linked_later, w, kTableFileBound, sink, values, &errors);
@@ -160,7 +160,7 @@ TEST(DataLiteralRanges, EveryErrorGatheredInRowAndColumnOrder) {
   // Without errors nothing is gathered, and past the bound that is the one.
   std::vector<std::string> errors;
   std::string text;
-  TableValues values;
+  RowSummary values;
   const std::vector<MemorySheet> good = bigTable(9000);
   EXPECT_FALSE(writeDataLiteral(text, kSf, test::memoryWorkbook(good), test::schemaOf(good), linked_later, &workers,
                                 kTableFileBound, nullptr, values, &errors));

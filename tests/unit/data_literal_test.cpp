@@ -23,7 +23,7 @@ struct Result {
 
 Result convert(const std::vector<MemorySheet>& sheets) {
   Result r;
-  TableValues values;
+  RowSummary values;
   r.error = writeDataLiteral(r.text, kSf, test::memoryWorkbook(sheets), test::schemaOf(sheets), {}, values);
   return r;
 }

@@ -36,7 +36,7 @@ Converted convert(ConstFields& const_fields, const std::string& sf, const std::v
   EXPECT_FALSE(e) << *e;
   if (e) return out;
   const BuildSettings settings = defgenSettings();
-  table::TableValues values;
+  table::RowSummary values;
   e = table::writeTableFile({sf, sf.substr(sf.rfind('/') + 1), workbook, out.schema, settings, {}}, out.text, values);
   EXPECT_FALSE(e) << *e;
   return out;

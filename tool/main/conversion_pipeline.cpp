@@ -40,7 +40,7 @@ class Pipeline {
         dst_(dst),
         workers_(workers),
         slots_(steps.size()),
-        window_(workers.threads() == 0 ? 1 : 2 * workers.threads() + 2),
+        steps_ahead_(workers.threads() == 0 ? 1 : 2 * workers.threads() + 2),
         check_(check) {}
 
   // A failure ends the run while later workbooks may still be under way on
@@ -57,7 +57,7 @@ class Pipeline {
     Error claim_failure;  // waits until every step before it is committed
     while (committed < steps_.size()) {
       startReads(committed);
-      const bool can_claim = !claim_failure && claimed < steps_.size() && claimed < committed + window_;
+      const bool can_claim = !claim_failure && claimed < steps_.size() && claimed < committed + steps_ahead_;
       // Claiming ahead lets the workers format later table texts while
       // this thread waits for the next one to commit.
       if (can_claim && (claimed == committed || readDone(claimed))) {
@@ -92,7 +92,7 @@ class Pipeline {
   // Reads the workbooks ahead of `committed`, within the window and the
   // byte budget.
   void startReads(size_t committed) {
-    for (; started_ < steps_.size() && started_ < committed + window_; ++started_) {
+    for (; started_ < steps_.size() && started_ < committed + steps_ahead_; ++started_) {
       if (!isWorkbook(started_)) continue;
       Slot& slot = slots_[started_];
       if (!slot.sized) {
@@ -216,7 +216,7 @@ class Pipeline {
   const std::string& dst_;
   Workers& workers_;
   std::vector<Slot> slots_;
-  const size_t window_;
+  const size_t steps_ahead_;  // steps under way at most beyond the last committed
   size_t started_ = 0;        // steps whose read is under way
   uint64_t bytes_ahead_ = 0;  // workbook bytes read and not yet committed
   WalkCheck* check_;

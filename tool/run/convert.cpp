@@ -66,7 +66,7 @@ Error claimConversionNames(RunContext& run, Conversion& c, std::vector<std::stri
 }
 
 Error writeConversionText(const BuildSettings& settings, Workers* workers, Conversion& c) {
-  const std::string B = fileName(c.sf);
+  const std::string file_name = fileName(c.sf);
   // The table file is written ahead, as its text is formatted. When it
   // cannot be opened yet (its mirror directory is made only once the steps
   // before it are done), the text is kept and the next step writes it.
@@ -76,7 +76,8 @@ Error writeConversionText(const BuildSettings& settings, Workers* workers, Conve
     if (!c.write_error) c.write_error = platform::appendPendingFile(file, piece);
   };
   const std::string table_file = fileName(c.df);
-  TableFileInput in{c.sf, B, c.workbook, c.schema, settings, c.linked_later, workers, c.written ? &sink : nullptr};
+  TableFileInput in{c.sf,     file_name,      c.workbook, c.schema,
+                    settings, c.linked_later, workers,    c.written ? &sink : nullptr};
   in.table_file = table_file;
   if (Error e = writeTableFile(in, c.text, c.values)) return e;
   if (c.written) {
@@ -117,10 +118,10 @@ Error rewriteCycleTables(RunContext& run) {
   for (const TableRecord* table : inConversionOrder(run)) {
     // A table that closes no cycle but through itself is written as it is.
     if (table->workbook == nullptr) continue;
-    const LinkedLater linked_later = linkedAtInitialisation(run, *table);
+    const LateLinkedColumns linked_later = linkedAtInitialisation(run, *table);
     if (linked_later == table->linked_later) continue;
     std::string text;
-    TableValues values;
+    RowSummary values;
     const std::string table_file = fileName(table->df);
     TableFileInput in{table->sf, fileName(table->sf), *table->workbook, table->schema, run.settings, linked_later,
                       run.workers};

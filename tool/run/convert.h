@@ -27,9 +27,9 @@ struct Conversion {
   std::string df;
   xlsx::Workbook workbook;
   WorkbookSchema schema;
-  LinkedLater linked_later;
+  LateLinkedColumns linked_later;
   std::string text;  // the table file, until it is written
-  TableValues values;
+  RowSummary values;
   platform::PendingFile file;  // the table file written, not yet in place
   bool written = false;        // into `file`
   Error write_error;           // of writing `file`

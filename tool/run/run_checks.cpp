@@ -102,14 +102,14 @@ Error claimTopLevelNames(RunContext& ctx, const std::string& sf, const WorkbookS
 }
 
 void recordTable(RunContext& ctx, const std::string& sf, const std::string& df, const WorkbookSchema& schema,
-                 TableValues values, const LinkedLater& linked_later) {
-  const std::string& N = schema.tableName();
+                 RowSummary values, const LateLinkedColumns& linked_later) {
+  const std::string& table_name = schema.tableName();
   std::sort(values.keys.begin(), values.keys.end());
-  ctx.tables[N] = TableRecord{sf, df, ctx.tables.size(), schema, std::move(values), linked_later};
+  ctx.tables[table_name] = TableRecord{sf, df, ctx.tables.size(), schema, std::move(values), linked_later};
   const auto& columns = schema.main().columns;
   for (size_t c = 0; c < columns.size(); ++c) {
     if (columns[c].named() && columns[c].base == BaseType::Referer) {
-      ctx.referers.push_back({sf, N, int(c + 1), columns[c].field});
+      ctx.referers.push_back({sf, table_name, int(c + 1), columns[c].field});
     }
   }
 }
@@ -159,7 +159,7 @@ std::vector<const TableRecord*> inConversionOrder(const RunContext& ctx) {
   return tables;
 }
 
-LinkedLater linkedAtInitialisation(const RunContext& ctx, const TableRecord& table) {
+LateLinkedColumns linkedAtInitialisation(const RunContext& ctx, const TableRecord& table) {
   // A table's static records read cnf<F>, so package initialisation needs
   // <F>'s records first; only tables with records make such a dependency.
   // A referer whose target leads back to the table (or is the table) would
@@ -168,19 +168,19 @@ LinkedLater linkedAtInitialisation(const RunContext& ctx, const TableRecord& tab
   for (const RefererRecord& referer : ctx.referers) {
     if (ctx.tables.at(referer.table).values.records > 0) edges[referer.table].insert(referer.target);
   }
-  LinkedLater linked = refersToItself(table.schema);
+  LateLinkedColumns linked = refersToItself(table.schema);
   if (!mayCloseCycle(table.schema, table.values)) return linked;
-  const std::string& N = table.schema.tableName();
+  const std::string& table_name = table.schema.tableName();
   const auto& columns = table.schema.main().columns;
   for (size_t c = 0; c < columns.size(); ++c) {
     const Column& column = columns[c];
-    if (!column.named() || column.base != BaseType::Referer || column.field == N) continue;
-    if (reaches(edges, column.field, N)) linked.insert(c);
+    if (!column.named() || column.base != BaseType::Referer || column.field == table_name) continue;
+    if (reaches(edges, column.field, table_name)) linked.insert(c);
   }
   return linked;
 }
 
-bool mayCloseCycle(const WorkbookSchema& schema, const TableValues& values) {
+bool mayCloseCycle(const WorkbookSchema& schema, const RowSummary& values) {
   if (values.records == 0) return false;
   for (const Column& column : schema.main().columns) {
     if (column.named() && column.base == BaseType::Referer && column.field != schema.tableName()) return true;

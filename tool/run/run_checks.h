@@ -26,7 +26,7 @@ Error claimTopLevelNames(RunContext& ctx, const std::string& sf, const WorkbookS
 // Records a converted table, what its data rows held and which referer
 // columns its table file links at package initialisation.
 void recordTable(RunContext& ctx, const std::string& sf, const std::string& df, const WorkbookSchema& schema,
-                 TableValues values, const LinkedLater& linked_later);
+                 RowSummary values, const LateLinkedColumns& linked_later);
 
 // Once every workbook is converted: each referer column names a table of the
 // run that has a unique column, and each referer value is the key of one of
@@ -51,7 +51,7 @@ struct UnrecordedTables {
 // Every error of checkRunReferences, in its order: the referer columns whose
 // table is missing or has no unique column, in conversion order, then each
 // referer value that is no key of its table, in conversion, row and column
-// order. A table whose keys are incomplete (TableValues::keys_complete) is
+// order. A table whose keys are incomplete (RowSummary::keys_complete) is
 // not searched for keys.
 std::vector<RunError> runReferenceErrors(const RunContext& ctx, const UnrecordedTables& unrecorded = {});
 
@@ -61,11 +61,11 @@ std::vector<const TableRecord*> inConversionOrder(const RunContext& ctx);
 // The referer columns of `table` whose records must be linked at package
 // initialisation: those naming the table itself (refersToItself), and those
 // whose target refers back to it through the static records of the run.
-LinkedLater linkedAtInitialisation(const RunContext& ctx, const TableRecord& table);
+LateLinkedColumns linkedAtInitialisation(const RunContext& ctx, const TableRecord& table);
 
 // Whether a table's referers may turn out to close a cycle through other
 // tables once the run's later workbooks are known: it has records and a
 // referer column naming another table.
-bool mayCloseCycle(const WorkbookSchema& schema, const TableValues& values);
+bool mayCloseCycle(const WorkbookSchema& schema, const RowSummary& values);
 
 }  // namespace defgen::table

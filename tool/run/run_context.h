@@ -32,8 +32,8 @@ struct TableRecord {
   std::string df;  // its table file
   size_t order = 0;  // place in conversion order
   WorkbookSchema schema;
-  table::TableValues values;  // keys sorted
-  table::LinkedLater linked_later;  // as the table file was written
+  table::RowSummary values;               // keys sorted
+  table::LateLinkedColumns linked_later;  // as the table file was written
   // The workbook as it was read, kept while a later workbook of the run may
   // still close a referer cycle through this table (mayCloseCycle): its
   // table file is then written again from it, without reading it again.
