@@ -46,11 +46,12 @@ Error readConstDefinitions(const ColumnPlace& place, const Column& column, Const
       ++out.filter_lines;
     } else if (holdsConstDefinition(line)) {
       std::string name = constantName(column.field, line);
-      if (!declared.insert(name).second) return duplicateConstantError(place.sf, place.sheet, place.column, name);
+      if (!declared.insert(name).second)
+        return duplicateConstantError(place.workbook_path, place.sheet, place.column, name);
       out.block.definitions.emplace_back(line);
       out.constants.push_back({std::move(name), place.sheet});
     } else if (!line.empty()) {
-      return constDefinitionError(place.sf, place.sheet, place.column);
+      return constDefinitionError(place.workbook_path, place.sheet, place.column);
     }
     if (line_feed == std::string_view::npos) break;
     rest.remove_prefix(line_feed + 1);
@@ -67,12 +68,13 @@ Error applyConstRules(const ColumnPlace& place, const Column& column, SheetSchem
                       ConstFields& const_fields) {
   ConstColumn read;
   if (Error e = readConstDefinitions(place, column, read)) return e;
-  auto [first, fresh] =
-      const_fields.emplace(column.field, ConstOwner{place.sf, place.sheet, place.column, read.block.definitions});
+  auto [first, fresh] = const_fields.emplace(
+      column.field, ConstOwner{place.workbook_path, place.sheet, place.column, read.block.definitions});
   if (!fresh) {
     const ConstOwner& owner = first->second;
     if (owner.definitions == read.block.definitions) return std::nullopt;
-    return constClashError(owner.sf, owner.sheet, owner.column, place.sf, place.sheet, place.column, column.field);
+    return constClashError(owner.workbook_path, owner.sheet, owner.column, place.workbook_path, place.sheet,
+                           place.column, column.field);
   }
   sheet.filters.insert(sheet.filters.end(), read.filter_lines, FilterEntry{column.field, BaseType::Const});
   schema.constants.insert(schema.constants.end(), read.constants.begin(), read.constants.end());
@@ -100,19 +102,19 @@ JsonRole jsonRole(bool on_main_sheet, std::string_view type_name) {
 
 Error applyJsonRules(const ColumnPlace& place, bool on_main_sheet, Column& column) {
   std::string_view type_name = jsonTypeName(column.type_text);
-  if (type_name.empty()) return jsonTypeNameMissingError(place.sf, place.sheet, place.column);
+  if (type_name.empty()) return jsonTypeNameMissingError(place.workbook_path, place.sheet, place.column);
   if (on_main_sheet && type_name.size() <= kJsonTypeSuffixBytes) {
-    return jsonTypeNameShortError(place.sf, place.sheet, place.column, type_name);
+    return jsonTypeNameShortError(place.workbook_path, place.sheet, place.column, type_name);
   }
   if (on_main_sheet && !usableJsonTypeName(type_name)) {
-    return jsonTypeNameIdentifierError(place.sf, place.sheet, place.column, type_name);
+    return jsonTypeNameIdentifierError(place.workbook_path, place.sheet, place.column, type_name);
   }
   column.json_type = std::string(type_name);
   column.json = jsonRole(on_main_sheet, type_name);
   // A referenced sheet's field takes <T> as its type whatever it is (such
   // as []Reward); the main sheet's <T> is a name, checked above.
   if (readGoType(type_name, column.json_type_uses)) {
-    return jsonTypeSyntaxError(place.sf, place.sheet, place.column, type_name);
+    return jsonTypeSyntaxError(place.workbook_path, place.sheet, place.column, type_name);
   }
   return std::nullopt;
 }
@@ -135,20 +137,20 @@ Error applyTypeRules(const ColumnPlace& place, Column& column, SheetSchema& shee
     case BaseType::Json:
       return applyJsonRules(place, on_main_sheet, column);
     case BaseType::Sheet: {
-      if (!on_main_sheet) return sheetFieldError(place.sf, place.sheet - 1, place.column - 1, column.field);
+      if (!on_main_sheet) return sheetFieldError(place.workbook_path, place.sheet - 1, place.column - 1, column.field);
       std::optional<int64_t> number = decimalInteger(column.param);
       column.referenced_sheet = number.value_or(0);
       if (!number || *number < 2 || *number > int64_t(place.sheet_count)) {
-        return sheetNumberError(place.sf, place.column);
+        return sheetNumberError(place.workbook_path, place.column);
       }
       return std::nullopt;
     }
     case BaseType::Unique:
-      if (sheet.unique_column > 0) return secondUniqueError(place.sf, place.sheet, place.column);
+      if (sheet.unique_column > 0) return secondUniqueError(place.workbook_path, place.sheet, place.column);
       sheet.unique_column = place.column;
       return std::nullopt;
     case BaseType::Referer:
-      if (!on_main_sheet) return sheetFieldError(place.sf, place.sheet - 1, place.column - 1, column.field);
+      if (!on_main_sheet) return sheetFieldError(place.workbook_path, place.sheet - 1, place.column - 1, column.field);
       return std::nullopt;
   }
   return std::nullopt;

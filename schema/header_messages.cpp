@@ -23,128 +23,133 @@ std::string shown(std::string_view text) { return escapeInvalidUtf8(text); }
 
 }  // namespace
 
-std::string emptyWorkbookError(const std::string& sf) {
-  return formatted("sheet中没有内容，或内容格式不正确，文件：%s", sf.c_str());
+std::string emptyWorkbookError(const std::string& workbook_path) {
+  return formatted("sheet中没有内容，或内容格式不正确，文件：%s", workbook_path.c_str());
 }
 
-std::string emptySheetError(const std::string& sf, int sheet) {
-  return formatted("sheet中没有内容，或内容格式不正确，文件：%s 第 %d 张表", sf.c_str(), sheet);
+std::string emptySheetError(const std::string& workbook_path, int sheet) {
+  return formatted("sheet中没有内容，或内容格式不正确，文件：%s 第 %d 张表", workbook_path.c_str(), sheet);
 }
 
-std::string sheetNameError(const std::string& sf, int sheet) {
+std::string sheetNameError(const std::string& workbook_path, int sheet) {
   return formatted(
       "sheet名称必须是小写字母、数字与横杠的组合，并且开头必须是字母，参考格式：eg, eg-name, "
       "eg-123，在文件%s第%d张表",
-      sf.c_str(), sheet);
+      workbook_path.c_str(), sheet);
 }
 
-std::string fieldNameError(const std::string& sf, int sheet, int column) {
+std::string fieldNameError(const std::string& workbook_path, int sheet, int column) {
   return formatted(
       "字段名称必须是小写字母、数字与横杠的组合，并且开头必须是字母，参考格式：eg, eg-name, "
       "eg-123，在文件%s第%d张表第%d列",
-      sf.c_str(), sheet, column);
+      workbook_path.c_str(), sheet, column);
 }
 
-std::string baseTypeError(const std::string& sf, int sheet, int column, std::string_view base) {
+std::string baseTypeError(const std::string& workbook_path, int sheet, int column, std::string_view base) {
   return formatted(
       "类型必须是：bool、int、const、unique、float、string、json、sheet、referer其中之一，"
       "在文件%s第%d张表第%d行，类型为：\"%s\"",
-      sf.c_str(), sheet, column, shown(base).c_str());
+      workbook_path.c_str(), sheet, column, shown(base).c_str());
 }
 
-std::string constDefinitionError(const std::string& sf, int sheet, int column) {
-  return formatted("const字段需要预定义，请按格式写在第四行中，在文件%s第%d张表第%d列", sf.c_str(), sheet,
+std::string constDefinitionError(const std::string& workbook_path, int sheet, int column) {
+  return formatted("const字段需要预定义，请按格式写在第四行中，在文件%s第%d张表第%d列", workbook_path.c_str(), sheet,
                    column);
 }
 
-std::string sheetNumberError(const std::string& sf, int column) {
-  return formatted("sheet字段需要在第四行指明索引的表序号，在文件%s第%d列", sf.c_str(), column);
+std::string sheetNumberError(const std::string& workbook_path, int column) {
+  return formatted("sheet字段需要在第四行指明索引的表序号，在文件%s第%d列", workbook_path.c_str(), column);
 }
 
-std::string secondUniqueError(const std::string& sf, int sheet, int column) {
-  return formatted("unique字段只能出现一次，在文件%s第%d张表第%d列", sf.c_str(), sheet, column);
+std::string secondUniqueError(const std::string& workbook_path, int sheet, int column) {
+  return formatted("unique字段只能出现一次，在文件%s第%d张表第%d列", workbook_path.c_str(), sheet, column);
 }
 
-std::string sheetFieldError(const std::string& sf, int32_t sdx, int32_t idx, std::string_view val) {
-  return formatted("被引用的sheet表中出现不支持的字段类型，在文件%s第%d张表第%d列，值为：\"%s\"", sf.c_str(),
+std::string sheetFieldError(const std::string& workbook_path, int32_t sdx, int32_t idx, std::string_view val) {
+  return formatted("被引用的sheet表中出现不支持的字段类型，在文件%s第%d张表第%d列，值为：\"%s\"", workbook_path.c_str(),
                    int(sdx + 1), int(idx + 1), shown(val).c_str());
 }
 
-std::string jsonTypeNameMissingError(const std::string& sf, int sheet, int column) {
+std::string jsonTypeNameMissingError(const std::string& workbook_path, int sheet, int column) {
   return formatted("json字段需要指明类型名，请按json,类型名的格式写在第三行中，在文件%s第%d张表第%d列",
-                   sf.c_str(), sheet, column);
+                   workbook_path.c_str(), sheet, column);
 }
 
-std::string jsonTypeNameShortError(const std::string& sf, int sheet, int column, std::string_view type_name) {
+std::string jsonTypeNameShortError(const std::string& workbook_path, int sheet, int column,
+                                   std::string_view type_name) {
   return formatted("主表json字段的类型名必须多于6个字节，例如Rewards_Json，在文件%s第%d张表第%d列，类型名为：\"%s\"",
-                   sf.c_str(), sheet, column, shown(type_name).c_str());
+                   workbook_path.c_str(), sheet, column, shown(type_name).c_str());
 }
 
-std::string notesMainSheetError(const std::string& sf) {
-  return formatted("第一张表不能是注释页，表名取自第一张表的名称，在文件%s第%d张表", sf.c_str(), 1);
+std::string notesMainSheetError(const std::string& workbook_path) {
+  return formatted("第一张表不能是注释页，表名取自第一张表的名称，在文件%s第%d张表", workbook_path.c_str(), 1);
 }
 
-std::string sheetIdentifierError(const std::string& sf, int sheet, std::string_view name, std::string_view styled) {
+std::string sheetIdentifierError(const std::string& workbook_path, int sheet, std::string_view name,
+                                 std::string_view styled) {
   return formatted(
       "sheet名称转换后不能用作Go名称，转换后的名称只能由字母、数字组成，并且开头必须是字母，在文件%s第%d张表，"
       "名称为：\"%s\"，转换后为：\"%s\"",
-      sf.c_str(), sheet, shown(name).c_str(), shown(styled).c_str());
+      workbook_path.c_str(), sheet, shown(name).c_str(), shown(styled).c_str());
 }
 
-std::string fieldIdentifierError(const std::string& sf, int sheet, int column, std::string_view name,
+std::string fieldIdentifierError(const std::string& workbook_path, int sheet, int column, std::string_view name,
                                  std::string_view styled) {
   return formatted(
       "字段名称转换后不能用作Go名称，转换后的名称只能由字母、数字组成，并且开头必须是字母，在文件%s第%d张表第%d列，"
       "名称为：\"%s\"，转换后为：\"%s\"",
-      sf.c_str(), sheet, column, shown(name).c_str(), shown(styled).c_str());
+      workbook_path.c_str(), sheet, column, shown(name).c_str(), shown(styled).c_str());
 }
 
-std::string duplicateFieldError(const std::string& sf, int sheet, int first_column, int column, std::string_view F) {
+std::string duplicateFieldError(const std::string& workbook_path, int sheet, int first_column, int column,
+                                std::string_view F) {
   return formatted("字段名称转换后重复，同一张表的字段名必须唯一，在文件%s第%d张表第%d列与第%d列，值为：\"%s\"",
-                   sf.c_str(), sheet, first_column, column, shown(F).c_str());
+                   workbook_path.c_str(), sheet, first_column, column, shown(F).c_str());
 }
 
-std::string constClashError(const std::string& first_sf, int first_sheet, int first_column, const std::string& sf,
-                            int sheet, int column, std::string_view F) {
+std::string constClashError(const std::string& first_sf, int first_sheet, int first_column,
+                            const std::string& workbook_path, int sheet, int column, std::string_view F) {
   return formatted(
       "同名的const字段共用第一个const字段的常量定义，两处的定义必须相同，在文件%s第%d张表第%d列与文件%s第%d张表第%d列，"
       "字段为：\"%s\"",
-      first_sf.c_str(), first_sheet, first_column, sf.c_str(), sheet, column, shown(F).c_str());
+      first_sf.c_str(), first_sheet, first_column, workbook_path.c_str(), sheet, column, shown(F).c_str());
 }
 
-std::string duplicateConstantError(const std::string& sf, int sheet, int column, std::string_view constant) {
-  return formatted("const字段中的常量名转换后重复，在文件%s第%d张表第%d列，常量为：\"%s\"", sf.c_str(), sheet,
-                   column, shown(constant).c_str());
+std::string duplicateConstantError(const std::string& workbook_path, int sheet, int column, std::string_view constant) {
+  return formatted("const字段中的常量名转换后重复，在文件%s第%d张表第%d列，常量为：\"%s\"", workbook_path.c_str(),
+                   sheet, column, shown(constant).c_str());
 }
 
-std::string jsonTypeNameIdentifierError(const std::string& sf, int sheet, int column, std::string_view type_name) {
+std::string jsonTypeNameIdentifierError(const std::string& workbook_path, int sheet, int column,
+                                        std::string_view type_name) {
   return formatted(
       "主表json字段的类型名必须由字母、数字与下划线组成并以字母开头，去掉末尾6个字节后仍须如此，小写后不能是Go关键字，"
       "在文件%s第%d张表第%d列，类型名为：\"%s\"",
-      sf.c_str(), sheet, column, shown(type_name).c_str());
+      workbook_path.c_str(), sheet, column, shown(type_name).c_str());
 }
 
-std::string sheetColumnNotesError(const std::string& sf, int column, std::string_view F, int sheet) {
+std::string sheetColumnNotesError(const std::string& workbook_path, int column, std::string_view F, int sheet) {
   return formatted("sheet字段引用的表不能是注释页，在文件%s第1张表第%d列，值为：\"%s\"，引用的是第%d张表",
-                   sf.c_str(), column, shown(F).c_str(), sheet);
+                   workbook_path.c_str(), column, shown(F).c_str(), sheet);
 }
 
-std::string sheetColumnNameError(const std::string& sf, int column, std::string_view F, int sheet,
+std::string sheetColumnNameError(const std::string& workbook_path, int column, std::string_view F, int sheet,
                                  std::string_view S) {
   return formatted(
       "sheet字段的名称转换后必须与被引用表的名称转换后一致，在文件%s第1张表第%d列，值为：\"%s\"，"
       "第%d张表的名称为：\"%s\"",
-      sf.c_str(), column, shown(F).c_str(), sheet, shown(S).c_str());
+      workbook_path.c_str(), column, shown(F).c_str(), sheet, shown(S).c_str());
 }
 
-std::string jsonTextSyntaxError(const std::string& sf, int sheet, int column, int line, std::string_view problem) {
-  return formatted("json字段第四行的Go声明格式不正确，在文件%s第%d张表第%d列，单元格第%d行：%s", sf.c_str(), sheet,
-                   column, line, std::string(problem).c_str());
+std::string jsonTextSyntaxError(const std::string& workbook_path, int sheet, int column, int line,
+                                std::string_view problem) {
+  return formatted("json字段第四行的Go声明格式不正确，在文件%s第%d张表第%d列，单元格第%d行：%s", workbook_path.c_str(),
+                   sheet, column, line, std::string(problem).c_str());
 }
 
-std::string jsonTypeSyntaxError(const std::string& sf, int sheet, int column, std::string_view type_name) {
-  return formatted("json字段的类型不是正确的Go类型，在文件%s第%d张表第%d列，类型为：\"%s\"", sf.c_str(), sheet, column,
-                   shown(type_name).c_str());
+std::string jsonTypeSyntaxError(const std::string& workbook_path, int sheet, int column, std::string_view type_name) {
+  return formatted("json字段的类型不是正确的Go类型，在文件%s第%d张表第%d列，类型为：\"%s\"", workbook_path.c_str(),
+                   sheet, column, shown(type_name).c_str());
 }
 
 std::string goUnterminatedString() { return "字符串没有结束"; }
@@ -196,88 +201,92 @@ std::string goBadReceiver() { return "方法的接收者格式不正确"; }
 std::string goInitNotFunction() { return "init只能声明为函数"; }
 
 std::string nameClashError(std::string_view name, const std::string& first_sf, int first_sheet,
-                           const std::string& sf, int sheet) {
+                           const std::string& workbook_path, int sheet) {
   return formatted(
       "生成的Go名称重复，所有表文件同属一个包，名称必须唯一，在文件%s第%d张表与文件%s第%d张表，名称为：\"%s\"",
-      first_sf.c_str(), first_sheet, sf.c_str(), sheet, shown(name).c_str());
+      first_sf.c_str(), first_sheet, workbook_path.c_str(), sheet, shown(name).c_str());
 }
 
-std::string commonNameClashError(std::string_view name, const std::string& sf, int sheet) {
-  return formatted("生成的Go名称与common.go中的名称重复，在文件%s第%d张表，名称为：\"%s\"", sf.c_str(), sheet,
-                   shown(name).c_str());
+std::string commonNameClashError(std::string_view name, const std::string& workbook_path, int sheet) {
+  return formatted("生成的Go名称与common.go中的名称重复，在文件%s第%d张表，名称为：\"%s\"", workbook_path.c_str(),
+                   sheet, shown(name).c_str());
 }
 
-std::string jsonTextNameClashError(std::string_view name, const std::string& sf, int sheet, int column,
+std::string jsonTextNameClashError(std::string_view name, const std::string& workbook_path, int sheet, int column,
                                    const std::string& first_sf, int first_sheet, int first_column) {
   return formatted(
       "json字段第四行声明的名称重复，所有表文件同属一个包，名称必须唯一，在文件%s第%d张表第%d列，名称为：\"%s\"，"
       "文件%s第%d张表第%d列的第四行已声明",
-      sf.c_str(), sheet, column, shown(name).c_str(), first_sf.c_str(), first_sheet, first_column);
+      workbook_path.c_str(), sheet, column, shown(name).c_str(), first_sf.c_str(), first_sheet, first_column);
 }
 
-std::string jsonTextGeneratedNameError(std::string_view name, const std::string& sf, int sheet, int column,
+std::string jsonTextGeneratedNameError(std::string_view name, const std::string& workbook_path, int sheet, int column,
                                        const std::string& generated_sf, int generated_sheet) {
   return formatted(
-      "json字段第四行声明的名称与生成的Go名称重复，在文件%s第%d张表第%d列，名称为：\"%s\"，文件%s第%d张表生成了这个名称",
-      sf.c_str(), sheet, column, shown(name).c_str(), generated_sf.c_str(), generated_sheet);
+      "json字段第四行声明的名称与生成的Go名称重复，在文件%s第%d张表第%d列，名称为：\"%s\"，文件%s第%"
+      "d张表生成了这个名称",
+      workbook_path.c_str(), sheet, column, shown(name).c_str(), generated_sf.c_str(), generated_sheet);
 }
 
-std::string generatedJsonTextNameError(std::string_view name, const std::string& sf, int sheet,
+std::string generatedJsonTextNameError(std::string_view name, const std::string& workbook_path, int sheet,
                                        const std::string& text_sf, int text_sheet, int text_column) {
   return formatted(
-      "生成的Go名称与json字段第四行声明的名称重复，在文件%s第%d张表，名称为：\"%s\"，文件%s第%d张表第%d列的第四行已声明",
-      sf.c_str(), sheet, shown(name).c_str(), text_sf.c_str(), text_sheet, text_column);
+      "生成的Go名称与json字段第四行声明的名称重复，在文件%s第%d张表，名称为：\"%s\"，文件%s第%d张表第%"
+      "d列的第四行已声明",
+      workbook_path.c_str(), sheet, shown(name).c_str(), text_sf.c_str(), text_sheet, text_column);
 }
 
-std::string jsonTextCommonNameError(std::string_view name, const std::string& sf, int sheet, int column) {
-  return formatted("json字段第四行声明的名称与common.go中的名称或导入的包名重复，在文件%s第%d张表第%d列，名称为：\"%s\"",
-                   sf.c_str(), sheet, column, shown(name).c_str());
+std::string jsonTextCommonNameError(std::string_view name, const std::string& workbook_path, int sheet, int column) {
+  return formatted(
+      "json字段第四行声明的名称与common.go中的名称或导入的包名重复，在文件%s第%d张表第%d列，名称为：\"%s\"",
+      workbook_path.c_str(), sheet, column, shown(name).c_str());
 }
 
-std::string jsonTypeUndeclaredError(const std::string& sf, int sheet, int column, std::string_view type_name,
+std::string jsonTypeUndeclaredError(const std::string& workbook_path, int sheet, int column, std::string_view type_name,
                                     std::string_view name) {
   return formatted(
-      "json字段的类型在所有表文件中都没有声明，或它的包没有导入，请在某个json字段的第四行声明它，在文件%s第%d张表第%d列，"
+      "json字段的类型在所有表文件中都没有声明，或它的包没有导入，请在某个json字段的第四行声明它，在文件%s第%d张表第%"
+      "d列，"
       "类型为：\"%s\"，"
       "没有声明的是：\"%s\"",
-      sf.c_str(), sheet, column, shown(type_name).c_str(), shown(name).c_str());
+      workbook_path.c_str(), sheet, column, shown(type_name).c_str(), shown(name).c_str());
 }
 
-std::string jsonElementTypeUndeclaredError(const std::string& sf, int sheet, int column, std::string_view type_name,
-                                           std::string_view element) {
+std::string jsonElementTypeUndeclaredError(const std::string& workbook_path, int sheet, int column,
+                                           std::string_view type_name, std::string_view element) {
   return formatted(
       "主表json字段的元素类型（类型名去掉末尾6个字节）在所有表文件中都没有声明，请在某个json字段的第四行声明它，"
       "在文件%s第%d张表第%d列，类型名为：\"%s\"，元素类型为：\"%s\"",
-      sf.c_str(), sheet, column, shown(type_name).c_str(), shown(element).c_str());
+      workbook_path.c_str(), sheet, column, shown(type_name).c_str(), shown(element).c_str());
 }
 
-std::string jsonTextTypeUndeclaredError(const std::string& sf, int sheet, int column, std::string_view declared,
-                                        std::string_view name) {
+std::string jsonTextTypeUndeclaredError(const std::string& workbook_path, int sheet, int column,
+                                        std::string_view declared, std::string_view name) {
   return formatted(
       "json字段第四行声明的类型用到的类型在所有表文件中都没有声明，或它的包没有导入，在文件%s第%d张表第%d列，"
       "类型为：\"%s\"，没有声明的是：\"%s\"",
-      sf.c_str(), sheet, column, shown(declared).c_str(), shown(name).c_str());
+      workbook_path.c_str(), sheet, column, shown(declared).c_str(), shown(name).c_str());
 }
 
-std::string jsonTextReceiverUndeclaredError(const std::string& sf, int sheet, int column, std::string_view method,
-                                            std::string_view receiver) {
+std::string jsonTextReceiverUndeclaredError(const std::string& workbook_path, int sheet, int column,
+                                            std::string_view method, std::string_view receiver) {
   return formatted(
       "json字段第四行声明的方法的接收者类型在所有表文件中都没有声明，在文件%s第%d张表第%d列，方法为：\"%s\"，"
       "接收者类型为：\"%s\"",
-      sf.c_str(), sheet, column, shown(method).c_str(), shown(receiver).c_str());
+      workbook_path.c_str(), sheet, column, shown(method).c_str(), shown(receiver).c_str());
 }
 
-std::string refererTableMissingError(const std::string& sf, int column, std::string_view F) {
+std::string refererTableMissingError(const std::string& workbook_path, int column, std::string_view F) {
   return formatted(
       "referer字段引用的表不存在，字段名称转换后必须是某个配置文件第一张表的名称转换后的结果，在文件%s第1张表第%d列，"
       "值为：\"%s\"",
-      sf.c_str(), column, shown(F).c_str());
+      workbook_path.c_str(), column, shown(F).c_str());
 }
 
-std::string refererTableNoUniqueError(const std::string& sf, int column, std::string_view F,
+std::string refererTableNoUniqueError(const std::string& workbook_path, int column, std::string_view F,
                                       const std::string& target_sf) {
   return formatted("referer字段引用的表没有unique字段，在文件%s第1张表第%d列，值为：\"%s\"，被引用的表在文件%s",
-                   sf.c_str(), column, shown(F).c_str(), target_sf.c_str());
+                   workbook_path.c_str(), column, shown(F).c_str(), target_sf.c_str());
 }
 
 }  // namespace defgen

@@ -42,7 +42,7 @@ struct HeaderRows {
 Error readJsonDeclarations(const ColumnPlace& place, Column& column) {
   if (firstCommaPart(column.type_text) != "json") return std::nullopt;
   if (std::optional<GoSyntaxError> e = readGoDeclarations(column.param, column.declarations)) {
-    return jsonTextSyntaxError(place.sf, place.sheet, place.column, e->line, e->problem);
+    return jsonTextSyntaxError(place.workbook_path, place.sheet, place.column, e->line, e->problem);
   }
   return std::nullopt;
 }
@@ -51,7 +51,7 @@ Error readJsonDeclarations(const ColumnPlace& place, Column& column) {
 using FieldColumns = std::unordered_map<std::string, int>;
 
 struct SheetPass {
-  const std::string& sf;
+  const std::string& workbook_path;
   const xlsx::Workbook& workbook;
   ConstFields& const_fields;
   WorkbookSchema& schema;
@@ -61,18 +61,19 @@ struct SheetPass {
     Column& column = sheet.columns[c];
     std::string_view name = rows.fieldName(c);
     if (name.empty()) return std::nullopt;  // unnamed: no field, no checks
-    if (!passesNameTest(name)) return fieldNameError(sf, place.sheet, place.column);
+    if (!passesNameTest(name)) return fieldNameError(workbook_path, place.sheet, place.column);
 
     column.field = camelStyleName(name);
     // The name test lets through names such as "2nd_item" or "eg-name". A
     // styled name never starts with a lowercase ASCII letter, so it is never
     // a Go keyword or predeclared name (all of which do).
-    if (!isGoIdentifier(column.field)) return fieldIdentifierError(sf, place.sheet, place.column, name, column.field);
+    if (!isGoIdentifier(column.field))
+      return fieldIdentifierError(workbook_path, place.sheet, place.column, name, column.field);
     auto [first, fresh] = fields.emplace(column.field, place.column);
-    if (!fresh) return duplicateFieldError(sf, place.sheet, first->second, place.column, column.field);
+    if (!fresh) return duplicateFieldError(workbook_path, place.sheet, first->second, place.column, column.field);
     std::string_view base = baseType(column.type_text);
     std::optional<BaseType> parsed = parseBaseType(base);
-    if (!parsed) return baseTypeError(sf, place.sheet, place.column, base);
+    if (!parsed) return baseTypeError(workbook_path, place.sheet, place.column, base);
     column.base = *parsed;
     column.bare_type = column.type_text == base;
 
@@ -89,10 +90,10 @@ struct SheetPass {
       sheet.notes = true;
       return std::nullopt;
     }
-    if (stored.rowCount() < kHeaderRows) return emptySheetError(sf, number);
-    if (!passesNameTest(stored.name())) return sheetNameError(sf, number);
+    if (stored.rowCount() < kHeaderRows) return emptySheetError(workbook_path, number);
+    if (!passesNameTest(stored.name())) return sheetNameError(workbook_path, number);
     sheet.name = camelStyleName(stored.name());
-    if (!isGoIdentifier(sheet.name)) return sheetIdentifierError(sf, number, stored.name(), sheet.name);
+    if (!isGoIdentifier(sheet.name)) return sheetIdentifierError(workbook_path, number, stored.name(), sheet.name);
 
     // Type texts and parameters are kept for named and unnamed columns alike:
     // an unnamed json column still carries its json type text.
@@ -104,7 +105,7 @@ struct SheetPass {
     }
     FieldColumns fields;
     for (uint32_t c = 0; c < sheet.columns.size(); ++c) {
-      const ColumnPlace place{sf, number, int(c + 1), workbook.sheets().size()};
+      const ColumnPlace place{workbook_path, number, int(c + 1), workbook.sheets().size()};
       if (Error e = passColumn(place, rows, sheet, fields)) return e;
       if (Error e = readJsonDeclarations(place, sheet.columns[c])) return e;
     }
@@ -116,15 +117,16 @@ struct SheetPass {
 // own styled name and filled from the referenced sheet's rows, so that sheet
 // must be an ordinary sheet of that very name. Checked once every sheet is
 // named: the referenced sheet may come after the main sheet.
-Error checkSheetColumns(const std::string& sf, const WorkbookSchema& schema) {
+Error checkSheetColumns(const std::string& workbook_path, const WorkbookSchema& schema) {
   const auto& columns = schema.main().columns;
   for (size_t c = 0; c < columns.size(); ++c) {
     const Column& column = columns[c];
     if (!column.named() || column.base != BaseType::Sheet) continue;
     const SheetSchema& target = schema.sheets[size_t(column.referenced_sheet - 1)];  // checked to exist
-    if (target.notes) return sheetColumnNotesError(sf, int(c + 1), column.field, int(column.referenced_sheet));
+    if (target.notes)
+      return sheetColumnNotesError(workbook_path, int(c + 1), column.field, int(column.referenced_sheet));
     if (target.name != column.field) {
-      return sheetColumnNameError(sf, int(c + 1), column.field, int(column.referenced_sheet), target.name);
+      return sheetColumnNameError(workbook_path, int(c + 1), column.field, int(column.referenced_sheet), target.name);
     }
   }
   return std::nullopt;
@@ -132,11 +134,11 @@ Error checkSheetColumns(const std::string& sf, const WorkbookSchema& schema) {
 
 }  // namespace
 
-Error headerPass(const std::string& sf, const xlsx::Workbook& workbook, ConstFields& const_fields,
+Error headerPass(const std::string& workbook_path, const xlsx::Workbook& workbook, ConstFields& const_fields,
                  WorkbookSchema& schema) {
   const auto& sheets = workbook.sheets();
-  if (sheets.empty() || sheets[0].rowCount() < kHeaderRows) return emptyWorkbookError(sf);
-  if (sheets[0].name() == kNotesSheetName) return notesMainSheetError(sf);
+  if (sheets.empty() || sheets[0].rowCount() < kHeaderRows) return emptyWorkbookError(workbook_path);
+  if (sheets[0].name() == kNotesSheetName) return notesMainSheetError(workbook_path);
 
   schema = WorkbookSchema{};
   schema.sheets.resize(sheets.size());
@@ -145,11 +147,11 @@ Error headerPass(const std::string& sf, const xlsx::Workbook& workbook, ConstFie
   const HeaderRows main_rows(sheets[0]);
   schema.reference_slots = std::max(main_rows.comments.size(), main_rows.names.size());
 
-  SheetPass pass{sf, workbook, const_fields, schema};
+  SheetPass pass{workbook_path, workbook, const_fields, schema};
   for (size_t sdx = 0; sdx < sheets.size(); ++sdx) {
     if (Error e = pass.passSheet(sdx)) return e;
   }
-  return checkSheetColumns(sf, schema);
+  return checkSheetColumns(workbook_path, schema);
 }
 
 }  // namespace defgen

@@ -11,11 +11,11 @@
 
 namespace defgen {
 
-// `sf` names the workbook in messages. `const_fields` holds the const
+// `workbook_path` names the workbook in messages. `const_fields` holds the const
 // fields whose const block an earlier workbook of the run claimed; the const
 // blocks this workbook claims are added to it, and stay claimed when a
 // later check fails.
-Error headerPass(const std::string& sf, const xlsx::Workbook& workbook, ConstFields& const_fields,
+Error headerPass(const std::string& workbook_path, const xlsx::Workbook& workbook, ConstFields& const_fields,
                  WorkbookSchema& schema);
 
 }  // namespace defgen

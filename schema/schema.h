@@ -92,7 +92,7 @@ struct ConstBlock {
 // The const column whose const block the run writes for its styled field
 // name: the workbook, 1-based sheet and column, and its definition lines.
 struct ConstOwner {
-  std::string sf;
+  std::string workbook_path;
   int sheet = 0;
   int column = 0;
   std::vector<std::string> definitions;

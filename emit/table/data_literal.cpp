@@ -82,12 +82,13 @@ constexpr std::string_view kHotJsonField =
 
 class LiteralWriter {
  public:
-  LiteralWriter(std::string& out, const std::string& sf, const xlsx::Workbook& workbook, const WorkbookSchema& schema,
-                const LateLinkedColumns& linked_later, Workers* workers, uint64_t bound, const TextSink* sink,
-                RowSummary& values, std::vector<std::string>* every_error, RecordsForm form)
+  LiteralWriter(std::string& out, const std::string& workbook_path, const xlsx::Workbook& workbook,
+                const WorkbookSchema& schema, const LateLinkedColumns& linked_later, Workers* workers, uint64_t bound,
+                const TextSink* sink, RowSummary& values, std::vector<std::string>* every_error, RecordsForm form)
       : out_(out),
         sink_(form.compact ? nullptr : sink),
-        context_{sf, workbook.sheets(), schema, schema.tableName(), schema.main().columns, linked_later, bound, 0},
+        context_{workbook_path,         workbook.sheets(), schema, schema.tableName(),
+                 schema.main().columns, linked_later,      bound,  0},
         workbook_(workbook),
         workers_(workers),
         values_(values),
@@ -119,7 +120,7 @@ class LiteralWriter {
     }
     const uint64_t size = context_.head_size + context_.rows_size + (out_.size() - tail_start);
     if (size > context_.bound) {
-      const std::string too_large = tableFileTooLargeMessage(context_.sf, context_.bound);
+      const std::string too_large = tableFileTooLargeMessage(context_.workbook_path, context_.bound);
       if (every_error_ != nullptr) every_error_->push_back(too_large);
       return too_large;
     }
@@ -190,16 +191,18 @@ LateLinkedColumns refersToItself(const WorkbookSchema& schema) {
   return linked;
 }
 
-Error writeDataLiteral(std::string& out, const std::string& sf, const xlsx::Workbook& workbook,
+Error writeDataLiteral(std::string& out, const std::string& workbook_path, const xlsx::Workbook& workbook,
                        const WorkbookSchema& schema, const LateLinkedColumns& linked_later, RowSummary& values) {
-  return writeDataLiteral(out, sf, workbook, schema, linked_later, nullptr, kTableFileBound, nullptr, values, nullptr);
+  return writeDataLiteral(out, workbook_path, workbook, schema, linked_later, nullptr, kTableFileBound, nullptr, values,
+                          nullptr);
 }
 
-Error writeDataLiteral(std::string& out, const std::string& sf, const xlsx::Workbook& workbook,
+Error writeDataLiteral(std::string& out, const std::string& workbook_path, const xlsx::Workbook& workbook,
                        const WorkbookSchema& schema, const LateLinkedColumns& linked_later, Workers* workers,
                        uint64_t bound, const TextSink* sink, RowSummary& values, std::vector<std::string>* every_error,
                        RecordsForm form) {
-  return LiteralWriter(out, sf, workbook, schema, linked_later, workers, bound, sink, values, every_error, form)
+  return LiteralWriter(out, workbook_path, workbook, schema, linked_later, workers, bound, sink, values, every_error,
+                       form)
       .write();
 }
 

@@ -49,10 +49,10 @@ LateLinkedColumns refersToItself(const WorkbookSchema& schema);
 inline constexpr uint64_t kTableFileBound = uint64_t(160) << 20;  // 160 MiB
 
 // Validates and converts every data value of the main sheet (and the rows its
-// sheet columns refer to) and appends the declarations. `sf` names the
+// sheet columns refer to) and appends the declarations. `workbook_path` names the
 // workbook in messages. When every value converts but the table file would
 // pass kTableFileBound, that is the error.
-Error writeDataLiteral(std::string& out, const std::string& sf, const xlsx::Workbook& workbook,
+Error writeDataLiteral(std::string& out, const std::string& workbook_path, const xlsx::Workbook& workbook,
                        const WorkbookSchema& schema, const LateLinkedColumns& linked_later, RowSummary& values);
 
 // How the records are written: as the composite literal, or, for a large
@@ -81,7 +81,7 @@ using TextSink = std::function<void(std::string_view)>;
 //
 // In the compact `form` the rows are checked alike, and `out` must hold the
 // table file from its start: the sink takes nothing.
-Error writeDataLiteral(std::string& out, const std::string& sf, const xlsx::Workbook& workbook,
+Error writeDataLiteral(std::string& out, const std::string& workbook_path, const xlsx::Workbook& workbook,
                        const WorkbookSchema& schema, const LateLinkedColumns& linked_later, Workers* workers,
                        uint64_t bound, const TextSink* sink, RowSummary& values,
                        std::vector<std::string>* every_error = nullptr, RecordsForm form = {});

@@ -25,18 +25,18 @@ std::string fill(std::string_view format, std::initializer_list<std::string_view
 
 }  // namespace
 
-std::string tableFileTooLargeMessage(std::string_view sf, uint64_t bound) {
-  return fill(kTableFileTooLargeMessage, {std::to_string(bound >> 20), sf});
+std::string tableFileTooLargeMessage(std::string_view workbook_path, uint64_t bound) {
+  return fill(kTableFileTooLargeMessage, {std::to_string(bound >> 20), workbook_path});
 }
 
-std::string mainSheetMessage(std::string_view format, std::string_view sf, int64_t row, int64_t column,
+std::string mainSheetMessage(std::string_view format, std::string_view workbook_path, int64_t row, int64_t column,
                              std::string_view value) {
-  return fill(format, {sf, std::to_string(row), std::to_string(column), value});
+  return fill(format, {workbook_path, std::to_string(row), std::to_string(column), value});
 }
 
-std::string referencedSheetMessage(std::string_view format, std::string_view sf, int64_t sheet, int64_t row,
+std::string referencedSheetMessage(std::string_view format, std::string_view workbook_path, int64_t sheet, int64_t row,
                                    int64_t column, std::string_view value) {
-  return fill(format, {sf, std::to_string(sheet), std::to_string(row), std::to_string(column), value});
+  return fill(format, {workbook_path, std::to_string(sheet), std::to_string(row), std::to_string(column), value});
 }
 
 }  // namespace defgen::table

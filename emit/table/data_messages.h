@@ -35,14 +35,14 @@ inline constexpr std::string_view kNestedTypeMessage =
 inline constexpr std::string_view kTableFileTooLargeMessage =
     "表文件过大：生成的表文件将超过%d MiB，超出Go编译器能编译的大小，请把数据拆分到多个配置文件中，在文件%s";
 
-std::string tableFileTooLargeMessage(std::string_view sf, uint64_t bound);
+std::string tableFileTooLargeMessage(std::string_view workbook_path, uint64_t bound);
 
-// `format` with its %s and %d filled by sf, row, column and value.
-std::string mainSheetMessage(std::string_view format, std::string_view sf, int64_t row, int64_t column,
+// `format` with its %s and %d filled by the workbook path, row, column and value.
+std::string mainSheetMessage(std::string_view format, std::string_view workbook_path, int64_t row, int64_t column,
                              std::string_view value);
 
-// `format` filled by sf, sheet number, row, column and value.
-std::string referencedSheetMessage(std::string_view format, std::string_view sf, int64_t sheet, int64_t row,
+// `format` filled by the workbook path, sheet number, row, column and value.
+std::string referencedSheetMessage(std::string_view format, std::string_view workbook_path, int64_t sheet, int64_t row,
                                    int64_t column, std::string_view value);
 
 }  // namespace defgen::table

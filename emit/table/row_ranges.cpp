@@ -117,7 +117,7 @@ class RangesWriter {
       if (duplicate) return duplicateMessage(duplicate->row, unique);
     }
     if (failed != nullptr) return failed->error;
-    if (context_.too_large) return tableFileTooLargeMessage(context_.sf, context_.bound);
+    if (context_.too_large) return tableFileTooLargeMessage(context_.workbook_path, context_.bound);
     return std::nullopt;
   }
 
@@ -145,7 +145,7 @@ class RangesWriter {
     for (CellError& cell : cells) {
       if (listed.insert(cell.text).second) every_error_->push_back(std::move(cell.text));
     }
-    if (context_.too_large) every_error_->push_back(tableFileTooLargeMessage(context_.sf, context_.bound));
+    if (context_.too_large) every_error_->push_back(tableFileTooLargeMessage(context_.workbook_path, context_.bound));
     if (every_error_->size() == start) return std::nullopt;
     return (*every_error_)[start];
   }
@@ -157,7 +157,7 @@ class RangesWriter {
     const Column& column = context_.columns[c];
     const std::string_view display = context_.sheets[0].row(row_no - 1).text(c);
     const std::string_view v = valueText(cleanedText(display, scratch), column);
-    return mainSheetMessage(kDuplicateMessage, context_.sf, row_no, c + 1, v);
+    return mainSheetMessage(kDuplicateMessage, context_.workbook_path, row_no, c + 1, v);
   }
 
   LiteralContext& context_;

@@ -148,7 +148,9 @@ class RowWriter {
   Error writeValue(uint32_t row_no, uint32_t c, std::string_view display) {
     const Column& column = columns_[c];
     const std::string_view v = valueText(cleanedText(display, scratch_), column);
-    const auto fail = [&](std::string_view format) { return mainSheetMessage(format, context_.sf, row_no, c + 1, v); };
+    const auto fail = [&](std::string_view format) {
+      return mainSheetMessage(format, context_.workbook_path, row_no, c + 1, v);
+    };
     if (isScalar(column.base)) {
       // Texts past the bound are not even formatted.
       if (column.base == BaseType::String && context_.dropsText()) return std::nullopt;
@@ -222,7 +224,7 @@ class RowWriter {
     const xlsx::Sheet& sheet = context_.sheets[size_t(sheet_no - 1)];
     const auto ref_row = decimalInteger(v);
     if (!ref_row || *ref_row < 5 || *ref_row > int64_t(sheet.rowCount())) {
-      return mainSheetMessage(kSheetMessage, context_.sf, row_no, c + 1, v);
+      return mainSheetMessage(kSheetMessage, context_.workbook_path, row_no, c + 1, v);
     }
     const xlsx::Row row = sheet.row(uint32_t(*ref_row - 1));
     const std::vector<Column>& nested = context_.schema.sheets[size_t(sheet_no - 1)].columns;
@@ -235,7 +237,7 @@ class RowWriter {
       if (!target.named()) continue;
       const std::string_view nv = valueText(cleanedText(row.text(cc), nested_scratch_), target);
       const auto fail = [&](std::string_view format) {
-        return referencedSheetMessage(format, context_.sf, sheet_no, *ref_row, cc + 1, nv);
+        return referencedSheetMessage(format, context_.workbook_path, sheet_no, *ref_row, cc + 1, nv);
       };
       if (!first) out_ += kSeparator;
       first = false;

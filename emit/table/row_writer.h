@@ -45,7 +45,7 @@ struct RowRange {
 
 // What every range reads, and the size of the table file so far.
 struct LiteralContext {
-  const std::string& sf;
+  const std::string& workbook_path;
   const std::vector<xlsx::Sheet>& sheets;
   const WorkbookSchema& schema;
   const std::string& table_name;

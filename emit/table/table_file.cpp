@@ -32,7 +32,7 @@ Error writeTableFile(const TableFileInput& in, std::string& out, RowSummary& val
   writeFieldGetters(out, schema);
   writeLoader(out, schema, in.file_name, rebuild_calls, in.settings.loader);
   const RecordsForm form{writesCompactRows(in.workbook, in.settings.compact_rows_above), in.table_file};
-  return writeDataLiteral(out, in.sf, in.workbook, schema, in.linked_later, in.workers,
+  return writeDataLiteral(out, in.workbook_path, in.workbook, schema, in.linked_later, in.workers,
                           form.compact ? kCompactTableFileBound : kTableFileBound, in.sink, values, in.every_error,
                           form);
 }

@@ -15,7 +15,7 @@
 namespace defgen::table {
 
 struct TableFileInput {
-  const std::string& sf;  // the workbook path, for messages
+  const std::string& workbook_path;  // the workbook path, for messages
   std::string_view file_name;  // the workbook's file name <B>
   const xlsx::Workbook& workbook;
   const WorkbookSchema& schema;

@@ -146,14 +146,16 @@ TEST(Accessors, FieldGettersFromTheSecondNamedColumnOfEverySheet) {
 }
 
 // The whole table file of an in-memory workbook, as the conversion writes it.
-std::string tableFile(const std::vector<MemorySheet>& sheets, const std::string& sf) {
+std::string tableFile(const std::vector<MemorySheet>& sheets, const std::string& workbook_path) {
   const xlsx::Workbook workbook = test::memoryWorkbook(sheets);
   const WorkbookSchema schema = test::schemaOf(sheets);
   const BuildSettings settings = defgenSettings();
   std::string text;
   RowSummary values;
   const LateLinkedColumns linked_later = refersToItself(schema);
-  if (Error e = writeTableFile({sf, sf.substr(sf.rfind('/') + 1), workbook, schema, settings, linked_later}, text, values)) {
+  if (Error e = writeTableFile(
+          {workbook_path, workbook_path.substr(workbook_path.rfind('/') + 1), workbook, schema, settings, linked_later},
+          text, values)) {
     return *e;
   }
   return text;

@@ -31,10 +31,10 @@ class CommonFile : public ::testing::Test {
   // The common file as the run writes it, with the registry `entries` of
   // the table conversions.
   std::string generate(const std::string& entries = {}) {
-    const std::string df = root + "/common.go";
-    Error e = common::writeCommonFile(df, BuildSettings{}, entries);
+    const std::string table_file_path = root + "/common.go";
+    Error e = common::writeCommonFile(table_file_path, BuildSettings{}, entries);
     EXPECT_FALSE(e) << *e;
-    std::string written = test::readText(df);
+    std::string written = test::readText(table_file_path);
     EXPECT_EQ(written, common::commonFileText(BuildSettings{}, entries)) << "the file is the whole text";
     return written;
   }
@@ -79,11 +79,11 @@ TEST_F(CommonFile, RegistryEntriesLandInsideTheLiteral) {
 }
 
 TEST_F(CommonFile, FailedWriteReturnsItsError) {
-  const std::string df = root + "/missing/common.go";
-  Error e = common::writeCommonFile(df, BuildSettings{}, "");
+  const std::string table_file_path = root + "/missing/common.go";
+  Error e = common::writeCommonFile(table_file_path, BuildSettings{}, "");
   ASSERT_TRUE(e);
-  EXPECT_EQ(*e, "open " + df + ": " + platform::reasonText(ENOENT));
-  EXPECT_FALSE(test::fileExists(df));
+  EXPECT_EQ(*e, "open " + table_file_path + ": " + platform::reasonText(ENOENT));
+  EXPECT_FALSE(test::fileExists(table_file_path));
 }
 
 }  // namespace

@@ -378,37 +378,38 @@ class TableFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir = test::makeTempDir();
-    sf = dir + "/item.xlsx";
+    workbook_path = dir + "/item.xlsx";
   }
   void TearDown() override { std::filesystem::remove_all(dir); }
 
   void writeItem(const std::string& count) {
-    test::writeWorkbook(sf, {{"item", {{"编号", "数量"}, {"id", "count"}, {"int", "int"}, {}, {"#n:1", count}}}});
+    test::writeWorkbook(workbook_path,
+                        {{"item", {{"编号", "数量"}, {"id", "count"}, {"int", "int"}, {}, {"#n:1", count}}}});
   }
 
-  std::string dir, sf;
+  std::string dir, workbook_path;
   RunContext run;
 };
 
 TEST_F(TableFileTest, BadValueWritesNoTableFile) {
   writeItem("abc");
-  const std::string df = dir + "/item.go";
-  EXPECT_EQ(convertWorkbook(run, sf, df),
-            "int、const类型字段的值必须为一个整数，在文件" + sf + "的第5行第2列，值为：\"abc\"");
-  EXPECT_FALSE(test::fileExists(df));
+  const std::string table_file_path = dir + "/item.go";
+  EXPECT_EQ(convertWorkbook(run, workbook_path, table_file_path),
+            "int、const类型字段的值必须为一个整数，在文件" + workbook_path + "的第5行第2列，值为：\"abc\"");
+  EXPECT_FALSE(test::fileExists(table_file_path));
 
   // A table file of an earlier run keeps its content.
-  test::writeText(df, "earlier");
+  test::writeText(table_file_path, "earlier");
   RunContext again;
-  EXPECT_NE(convertWorkbook(again, sf, df), std::nullopt);
-  EXPECT_EQ(test::readText(df), "earlier");
+  EXPECT_NE(convertWorkbook(again, workbook_path, table_file_path), std::nullopt);
+  EXPECT_EQ(test::readText(table_file_path), "earlier");
 }
 
 TEST_F(TableFileTest, GoodWorkbookWritesTheWholeTableFile) {
   writeItem("3");
-  const std::string df = dir + "/item.go";
-  ASSERT_EQ(convertWorkbook(run, sf, df), std::nullopt);
-  const std::string text = test::readText(df);
+  const std::string table_file_path = dir + "/item.go";
+  ASSERT_EQ(convertWorkbook(run, workbook_path, table_file_path), std::nullopt);
+  const std::string text = test::readText(table_file_path);
   EXPECT_TRUE(text.starts_with("package def\r\n"));
   EXPECT_NE(text.find("\t&Item{\r\n\t\t1, 3, \r\n\t},\r\n"), std::string::npos);
   EXPECT_EQ(text.back(), '}');
@@ -416,8 +417,9 @@ TEST_F(TableFileTest, GoodWorkbookWritesTheWholeTableFile) {
 
 TEST_F(TableFileTest, UnwritableTableFileNamesTheWorkbook) {
   writeItem("3");
-  const std::string df = dir + "/missing/item.go";
-  EXPECT_EQ(convertWorkbook(run, sf, df), "open " + df + ": no such file or directory " + sf);
+  const std::string table_file_path = dir + "/missing/item.go";
+  EXPECT_EQ(convertWorkbook(run, workbook_path, table_file_path),
+            "open " + table_file_path + ": no such file or directory " + workbook_path);
 }
 
 }  // namespace

@@ -29,22 +29,24 @@ struct Converted {
 
 // The header pass and the table file of one workbook of a run whose const
 // fields written so far are `const_fields`.
-Converted convert(ConstFields& const_fields, const std::string& sf, const std::vector<MemorySheet>& sheets) {
+Converted convert(ConstFields& const_fields, const std::string& workbook_path, const std::vector<MemorySheet>& sheets) {
   Converted out;
   const xlsx::Workbook workbook = test::memoryWorkbook(sheets);
-  Error e = headerPass(sf, workbook, const_fields, out.schema);
+  Error e = headerPass(workbook_path, workbook, const_fields, out.schema);
   EXPECT_FALSE(e) << *e;
   if (e) return out;
   const BuildSettings settings = defgenSettings();
   table::RowSummary values;
-  e = table::writeTableFile({sf, sf.substr(sf.rfind('/') + 1), workbook, out.schema, settings, {}}, out.text, values);
+  e = table::writeTableFile(
+      {workbook_path, workbook_path.substr(workbook_path.rfind('/') + 1), workbook, out.schema, settings, {}}, out.text,
+      values);
   EXPECT_FALSE(e) << *e;
   return out;
 }
 
-Converted convert(const std::string& sf, const std::vector<MemorySheet>& sheets) {
+Converted convert(const std::string& workbook_path, const std::vector<MemorySheet>& sheets) {
   ConstFields const_fields;
-  return convert(const_fields, sf, sheets);
+  return convert(const_fields, workbook_path, sheets);
 }
 
 size_t count(const std::string& text, std::string_view what) {

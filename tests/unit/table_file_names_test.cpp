@@ -202,13 +202,15 @@ TEST(TableFileNames, RefusesNamesThatGoFoldsAlike) {
                                                       {"in/def/\u1e9e.go", "in/\u1e9e.xlsx"},
                                                       {"in/def/\u0130.go", "in/\u0130.xlsx"}};
   for (const char* name : {"\u00e4rmel", "\u0434", "k", "K", "sa", "SA", "\u01c4", "\u01c6", "\u00df"}) {
-    const std::string df = std::string("in/def/") + name + ".go", sf = std::string("in/") + name + ".xlsx";
-    EXPECT_NE(checkTableFileCase(sf, df, written), std::nullopt) << name;
+    const std::string table_file_path = std::string("in/def/") + name + ".go",
+                      workbook_path = std::string("in/") + name + ".xlsx";
+    EXPECT_NE(checkTableFileCase(workbook_path, table_file_path, written), std::nullopt) << name;
   }
   // Go folds by simple folding only: İ is no I, ß no "ss", a digit no superscript.
   for (const char* name : {"i", "I", "ss", "\u0131", "\u00b9", "armel"}) {
-    const std::string df = std::string("in/def/") + name + ".go", sf = std::string("in/") + name + ".xlsx";
-    EXPECT_EQ(checkTableFileCase(sf, df, written), std::nullopt) << name;
+    const std::string table_file_path = std::string("in/def/") + name + ".go",
+                      workbook_path = std::string("in/") + name + ".xlsx";
+    EXPECT_EQ(checkTableFileCase(workbook_path, table_file_path, written), std::nullopt) << name;
   }
 }
 

@@ -22,9 +22,9 @@ struct Recorder {
   std::vector<std::pair<std::string, std::string>> calls;
   std::string fail_on;
   ConvertWorkbook convert() {
-    return [this](const std::string& sf, const std::string& df) -> Error {
-      calls.emplace_back(sf, df);
-      if (!fail_on.empty() && sf.ends_with(fail_on)) return "failed " + sf;
+    return [this](const std::string& workbook_path, const std::string& table_file_path) -> Error {
+      calls.emplace_back(workbook_path, table_file_path);
+      if (!fail_on.empty() && workbook_path.ends_with(fail_on)) return "failed " + workbook_path;
       return std::nullopt;
     };
   }
@@ -45,7 +45,7 @@ class WalkTest : public ::testing::Test {
   }
   std::vector<std::string> sources(const Recorder& r) {
     std::vector<std::string> out;
-    for (auto& [sf, df] : r.calls) out.push_back(sf.substr(src.size()));
+    for (auto& [workbook_path, table_file_path] : r.calls) out.push_back(workbook_path.substr(src.size()));
     return out;
   }
   std::string root, src, dst;

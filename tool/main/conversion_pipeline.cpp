@@ -23,8 +23,9 @@ constexpr uint64_t kBytesAhead = uint64_t(64) << 20;
 
 // Running out of memory in a step is that workbook's error.
 template <typename Step>
-Error guarded(const std::string& sf, Step step) {
-  return unlessOutOfMemory(step, [&sf] { return "out of memory while converting the workbook: " + sf; });
+Error guarded(const std::string& workbook_path, Step step) {
+  return unlessOutOfMemory(
+      step, [&workbook_path] { return "out of memory while converting the workbook: " + workbook_path; });
 }
 
 bool ready(const std::future<Error>& future) {
@@ -96,18 +97,17 @@ class Pipeline {
       if (!isWorkbook(started_)) continue;
       Slot& slot = slots_[started_];
       if (!slot.sized) {
-        slot.bytes = platform::fileSize(steps_[started_].sf).value_or(0);
+        slot.bytes = platform::fileSize(steps_[started_].workbook_path).value_or(0);
         slot.sized = true;
       }
       if (started_ > committed && bytes_ahead_ + slot.bytes > kBytesAhead) return;
       bytes_ahead_ += slot.bytes;
       slot.conversion = std::make_unique<table::Conversion>();
       table::Conversion& c = *slot.conversion;
-      c.sf = steps_[started_].sf;
-      c.df = steps_[started_].path;
-      slot.read = workers_.submit([this, &c] {
-        return guarded(c.sf, [&] { return table::readConversion(c, &workers_); });
-      });
+      c.workbook_path = steps_[started_].workbook_path;
+      c.table_file_path = steps_[started_].path;
+      slot.read = workers_.submit(
+          [this, &c] { return guarded(c.workbook_path, [&] { return table::readConversion(c, &workers_); }); });
     }
   }
 
@@ -120,17 +120,18 @@ class Pipeline {
     Slot& slot = slots_[i];
     table::Conversion& c = *slot.conversion;
     // A table file that Go would not build is refused before it is read.
-    if (Error e = walk::checkTableFileName(c.sf, std::string_view(c.df).substr(dst_.size()))) return unrecorded(e);
-    if (Error e = walk::checkTableFileCase(c.sf, c.df, run_.table_files)) return unrecorded(e);
+    if (Error e = walk::checkTableFileName(c.workbook_path, std::string_view(c.table_file_path).substr(dst_.size())))
+      return unrecorded(e);
+    if (Error e = walk::checkTableFileCase(c.workbook_path, c.table_file_path, run_.table_files)) return unrecorded(e);
     if (Error e = workers_.await(slot.read)) return unrecorded(e);
     if (check_ == nullptr) {
-      if (Error e = guarded(c.sf, [&] { return table::claimConversion(run_, c); })) return e;
+      if (Error e = guarded(c.workbook_path, [&] { return table::claimConversion(run_, c); })) return e;
     } else if (Error e = claimForCheck(c)) {
       return e;
     }
-    run_.table_files.emplace(c.df, c.sf);
+    run_.table_files.emplace(c.table_file_path, c.workbook_path);
     slot.text = workers_.submit([this, &c, &slot] {
-      return guarded(c.sf, [&] {
+      return guarded(c.workbook_path, [&] {
         if (check_ != nullptr) return table::checkConversionText(run_.settings, &workers_, c, slot.errors);
         return table::writeConversionText(run_.settings, &workers_, c);
       });
@@ -148,7 +149,7 @@ class Pipeline {
   // A check's claim: the header pass, whose error is the workbook's, then
   // the run-wide names, whose clashes are listed after the walk.
   Error claimForCheck(table::Conversion& c) {
-    if (Error e = guarded(c.sf, [&] { return table::passConversionHeader(run_, c); })) {
+    if (Error e = guarded(c.workbook_path, [&] { return table::passConversionHeader(run_, c); })) {
       const auto& sheets = c.workbook.sheets();
       if (sheets.empty()) {
         check_->unrecorded.unknown = true;
@@ -158,9 +159,9 @@ class Pipeline {
       return e;
     }
     std::vector<std::string> clashes;
-    const Error e = guarded(c.sf, [&] { return table::claimConversionNames(run_, c, &clashes); });
+    const Error e = guarded(c.workbook_path, [&] { return table::claimConversionNames(run_, c, &clashes); });
     if (e && std::find(clashes.begin(), clashes.end(), *e) == clashes.end()) clashes.push_back(*e);
-    for (std::string& text : clashes) check_->name_errors.push_back({c.sf, std::move(text)});
+    for (std::string& text : clashes) check_->name_errors.push_back({c.workbook_path, std::move(text)});
     return std::nullopt;
   }
 
@@ -179,7 +180,7 @@ class Pipeline {
     Slot& slot = slots_[i];
     table::Conversion& c = *slot.conversion;
     if (Error e = workers_.await(slot.text)) return e;
-    if (Error e = guarded(c.sf, [&] { return table::commitConversion(run_, c); })) return e;
+    if (Error e = guarded(c.workbook_path, [&] { return table::commitConversion(run_, c); })) return e;
     // The replaced table file is let go on a worker (see PendingFile).
     workers_.submit([file = std::move(c.file)]() mutable { file = platform::PendingFile(); });
     slot.conversion.reset();
@@ -192,17 +193,17 @@ class Pipeline {
   void commitForCheck(size_t i) {
     const walk::WalkStep& step = steps_[i];
     Slot& slot = slots_[i];
-    if (slot.failure) check_->listing.add(step.sf, *slot.failure);
+    if (slot.failure) check_->listing.add(step.workbook_path, *slot.failure);
     if (step.kind != walk::WalkStep::Kind::Workbook) return;
     if (!slot.failure) {
       table::Conversion& c = *slot.conversion;
       // Only running out of memory fails without a value error.
       if (Error e = workers_.await(slot.text); e && slot.errors.empty()) slot.errors.push_back(*e);
-      for (const std::string& text : slot.errors) check_->listing.add(c.sf, text);
+      for (const std::string& text : slot.errors) check_->listing.add(c.workbook_path, text);
       // A table name that an earlier table has is that table's (and the
       // clash listed).
       if (!run_.tables.contains(c.schema.tableName())) {
-        table::recordTable(run_, c.sf, c.df, c.schema, std::move(c.values), c.linked_later);
+        table::recordTable(run_, c.workbook_path, c.table_file_path, c.schema, std::move(c.values), c.linked_later);
       }
     } else if (slot.read.valid()) {
       workers_.await(slot.read);  // the read still uses the conversion

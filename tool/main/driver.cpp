@@ -35,7 +35,7 @@ Error runGeneration(RunContext& run, const std::string& dir) {
   if (Error e = common::writeCommonFile(common_file, run.settings, run.registry_entries, run.compact_rows)) return e;
 
   std::vector<std::string> written = {common_file};
-  for (const auto& [df, sf] : run.table_files) written.push_back(df);
+  for (const auto& [table_file_path, workbook_path] : run.table_files) written.push_back(table_file_path);
   return walk::removeStaleTableFiles(dst, table::tableFileHeads(run.settings.xlsx_import), written);
 }
 
@@ -55,11 +55,12 @@ void checkGeneration(RunContext& run, const std::string& dir, ErrorListing& list
   WalkCheck check{listing, {}, {}};
   runWalkSteps(run, steps, dst, workers, &check);
   // The checks across the run, each with every error it finds.
-  for (const table::RunError& e : check.name_errors) listing.add(e.sf, e.text);
-  for (const table::RunError& e : table::runReferenceErrors(run, check.unrecorded)) listing.add(e.sf, e.text);
+  for (const table::RunError& e : check.name_errors) listing.add(e.workbook_path, e.text);
+  for (const table::RunError& e : table::runReferenceErrors(run, check.unrecorded))
+    listing.add(e.workbook_path, e.text);
   // A json type may be declared by the row 4 of a workbook that failed.
   if (check.unrecorded.names.empty() && !check.unrecorded.unknown) {
-    for (const table::RunError& e : table::jsonTypeErrors(run)) listing.add(e.sf, e.text);
+    for (const table::RunError& e : table::jsonTypeErrors(run)) listing.add(e.workbook_path, e.text);
   }
 }
 

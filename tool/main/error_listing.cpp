@@ -4,9 +4,9 @@
 
 namespace defgen {
 
-void ErrorListing::add(const std::string& sf, const std::string& text) {
+void ErrorListing::add(const std::string& workbook_path, const std::string& text) {
   if (errors_++ < kListedErrors) write_(finalLine(text));
-  if (!sf.empty()) workbooks_.insert(sf);
+  if (!workbook_path.empty()) workbooks_.insert(workbook_path);
 }
 
 bool ErrorListing::finish() {

@@ -17,8 +17,8 @@ class ErrorListing {
   // `write` takes each line, its colour sequences and line feed included.
   explicit ErrorListing(std::function<void(std::string_view)> write) : write_(std::move(write)) {}
 
-  // An error counted for the workbook `sf` (empty: for none).
-  void add(const std::string& sf, const std::string& text);
+  // An error counted for the workbook `workbook_path` (empty: for none).
+  void add(const std::string& workbook_path, const std::string& text);
 
   // The last lines: a note when the listing was cut, then the success line
   // when there was no error, else the count of errors and of workbooks with

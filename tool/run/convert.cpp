@@ -16,18 +16,19 @@ namespace {
 // The workbook's file name: the last element of its path.
 std::string fileName(const std::string& path) { return std::string(lastPathElement(path)); }
 
-Error claimRegistryKey(RunContext& run, const std::string& sf, const std::string& key) {
-  auto [it, fresh] = run.registry_keys.emplace(key, sf);
+Error claimRegistryKey(RunContext& run, const std::string& workbook_path, const std::string& key) {
+  auto [it, fresh] = run.registry_keys.emplace(key, workbook_path);
   if (fresh) return std::nullopt;
-  return "配置文件重名，注册表中的文件名必须唯一，在文件" + it->second + "与文件" + sf + "，文件名为：\"" + key + "\"";
+  return "配置文件重名，注册表中的文件名必须唯一，在文件" + it->second + "与文件" + workbook_path + "，文件名为：\"" +
+         key + "\"";
 }
 
 }  // namespace
 
-Error convertWorkbook(RunContext& run, const std::string& sf, const std::string& df) {
+Error convertWorkbook(RunContext& run, const std::string& workbook_path, const std::string& table_file_path) {
   Conversion c;
-  c.sf = sf;
-  c.df = df;
+  c.workbook_path = workbook_path;
+  c.table_file_path = table_file_path;
   if (Error e = readConversion(c, run.workers)) return e;
   if (Error e = claimConversion(run, c)) return e;
   if (Error e = writeConversionText(run.settings, run.workers, c)) return e;
@@ -35,8 +36,8 @@ Error convertWorkbook(RunContext& run, const std::string& sf, const std::string&
 }
 
 Error readConversion(Conversion& c, Workers* workers) {
-  if (Error e = xlsx::openWorkbook(c.sf, c.workbook, workers)) return *e + " " + c.sf;
-  if (!c.workbook.reloadProblem().empty()) return c.workbook.reloadProblem() + " " + c.sf;
+  if (Error e = xlsx::openWorkbook(c.workbook_path, c.workbook, workers)) return *e + " " + c.workbook_path;
+  if (!c.workbook.reloadProblem().empty()) return c.workbook.reloadProblem() + " " + c.workbook_path;
   return std::nullopt;
 }
 
@@ -46,13 +47,13 @@ Error claimConversion(RunContext& run, Conversion& c) {
 }
 
 Error passConversionHeader(RunContext& run, Conversion& c) {
-  return headerPass(c.sf, c.workbook, run.const_fields, c.schema);
+  return headerPass(c.workbook_path, c.workbook, run.const_fields, c.schema);
 }
 
 Error claimConversionNames(RunContext& run, Conversion& c, std::vector<std::string>* every_error) {
-  Error key = claimRegistryKey(run, c.sf, fileName(c.sf));
+  Error key = claimRegistryKey(run, c.workbook_path, fileName(c.workbook_path));
   if (key && every_error == nullptr) return key;
-  Error names = claimTopLevelNames(run, c.sf, c.schema);
+  Error names = claimTopLevelNames(run, c.workbook_path, c.schema);
   if (every_error != nullptr) {
     if (key) every_error->push_back(*key);
     if (names) every_error->push_back(*names);
@@ -66,18 +67,18 @@ Error claimConversionNames(RunContext& run, Conversion& c, std::vector<std::stri
 }
 
 Error writeConversionText(const BuildSettings& settings, Workers* workers, Conversion& c) {
-  const std::string file_name = fileName(c.sf);
+  const std::string file_name = fileName(c.workbook_path);
   // The table file is written ahead, as its text is formatted. When it
   // cannot be opened yet (its mirror directory is made only once the steps
   // before it are done), the text is kept and the next step writes it.
   platform::PendingFile file;
-  c.written = !platform::openPendingFile(c.df, file);
+  c.written = !platform::openPendingFile(c.table_file_path, file);
   const TextSink sink = [&](std::string_view piece) {
     if (!c.write_error) c.write_error = platform::appendPendingFile(file, piece);
   };
-  const std::string table_file = fileName(c.df);
-  TableFileInput in{c.sf,     file_name,      c.workbook, c.schema,
-                    settings, c.linked_later, workers,    c.written ? &sink : nullptr};
+  const std::string table_file = fileName(c.table_file_path);
+  TableFileInput in{c.workbook_path, file_name,      c.workbook, c.schema,
+                    settings,        c.linked_later, workers,    c.written ? &sink : nullptr};
   in.table_file = table_file;
   if (Error e = writeTableFile(in, c.text, c.values)) return e;
   if (c.written) {
@@ -92,7 +93,8 @@ Error checkConversionText(const BuildSettings& settings, Workers* workers, Conve
                           std::vector<std::string>& errors) {
   // With a sink, the rows of a large table are dropped as they are formatted.
   const TextSink drop = [](std::string_view) {};
-  TableFileInput in{c.sf, fileName(c.sf), c.workbook, c.schema, settings, c.linked_later, workers, &drop};
+  TableFileInput in{
+      c.workbook_path, fileName(c.workbook_path), c.workbook, c.schema, settings, c.linked_later, workers, &drop};
   in.every_error = &errors;
   const Error first = writeTableFile(in, c.text, c.values);
   std::string().swap(c.text);
@@ -101,15 +103,15 @@ Error checkConversionText(const BuildSettings& settings, Workers* workers, Conve
 
 Error commitConversion(RunContext& run, Conversion& c) {
   if (c.written) {
-    if (c.write_error) return *c.write_error + " " + c.sf;
-    if (Error e = platform::commitPendingFile(c.file)) return *e + " " + c.sf;
-  } else if (Error e = platform::replaceFile(c.df, c.text)) {
-    return *e + " " + c.sf;
+    if (c.write_error) return *c.write_error + " " + c.workbook_path;
+    if (Error e = platform::commitPendingFile(c.file)) return *e + " " + c.workbook_path;
+  } else if (Error e = platform::replaceFile(c.table_file_path, c.text)) {
+    return *e + " " + c.workbook_path;
   }
-  writeRegistryEntry(run.registry_entries, fileName(c.sf), c.schema.tableName());
+  writeRegistryEntry(run.registry_entries, fileName(c.workbook_path), c.schema.tableName());
   if (writesCompactRows(c.workbook, run.settings.compact_rows_above)) run.compact_rows = true;
   const bool may_close_cycle = mayCloseCycle(c.schema, c.values);
-  recordTable(run, c.sf, c.df, c.schema, std::move(c.values), c.linked_later);
+  recordTable(run, c.workbook_path, c.table_file_path, c.schema, std::move(c.values), c.linked_later);
   if (may_close_cycle) run.tables[c.schema.tableName()].workbook = std::make_shared<xlsx::Workbook>(std::move(c.workbook));
   return std::nullopt;
 }
@@ -122,12 +124,14 @@ Error rewriteCycleTables(RunContext& run) {
     if (linked_later == table->linked_later) continue;
     std::string text;
     RowSummary values;
-    const std::string table_file = fileName(table->df);
-    TableFileInput in{table->sf, fileName(table->sf), *table->workbook, table->schema, run.settings, linked_later,
+    const std::string table_file = fileName(table->table_file_path);
+    TableFileInput in{table->workbook_path, fileName(table->workbook_path),
+                      *table->workbook,     table->schema,
+                      run.settings,         linked_later,
                       run.workers};
     in.table_file = table_file;
     if (Error e = writeTableFile(in, text, values)) return e;
-    if (Error e = platform::replaceFile(table->df, text)) return *e + " " + table->sf;
+    if (Error e = platform::replaceFile(table->table_file_path, text)) return *e + " " + table->workbook_path;
   }
   return std::nullopt;
 }

@@ -14,8 +14,8 @@
 
 namespace defgen::table {
 
-// `sf` is the workbook path, `df` the table file to write.
-Error convertWorkbook(RunContext& run, const std::string& sf, const std::string& df);
+// `workbook_path` is the workbook path, `table_file_path` the table file to write.
+Error convertWorkbook(RunContext& run, const std::string& workbook_path, const std::string& table_file_path);
 
 // The same conversion in four steps, so that a run can work on several
 // workbooks at once: the first and third need nothing of the run and may
@@ -23,8 +23,8 @@ Error convertWorkbook(RunContext& run, const std::string& sf, const std::string&
 // run's state and must run in walk order. Running them one after the other
 // is convertWorkbook.
 struct Conversion {
-  std::string sf;
-  std::string df;
+  std::string workbook_path;
+  std::string table_file_path;
   xlsx::Workbook workbook;
   WorkbookSchema schema;
   LateLinkedColumns linked_later;

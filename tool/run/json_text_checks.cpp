@@ -40,32 +40,34 @@ class TypeErrors {
   std::vector<RunError> errors() && { return std::move(errors_); }
 
  private:
-  void add(const std::string& sf, std::string error) {
+  void add(const std::string& workbook_path, std::string error) {
     // A name used twice in one place is one fault.
-    if (seen_.insert(error).second) errors_.push_back({sf, std::move(error)});
+    if (seen_.insert(error).second) errors_.push_back({workbook_path, std::move(error)});
   }
 
   void column(const TableRecord& table, int sheet, int number, const Column& column) {
-    const std::string& sf = table.sf;
+    const std::string& workbook_path = table.workbook_path;
     if (column.named() && column.base == BaseType::Json) {
       const std::string_view T = trimSet(column.json_type, kBlanks);
       for (const GoTypeName& use : column.json_type_uses) {
-        if (!declaredType(ctx_, table, use)) add(sf, jsonTypeUndeclaredError(sf, sheet, number, T, use.written()));
+        if (!declaredType(ctx_, table, use))
+          add(workbook_path, jsonTypeUndeclaredError(workbook_path, sheet, number, T, use.written()));
       }
       // The hot function decodes a main-sheet json column into a list of
       // pointers to its element type.
       const std::string_view E = trimSet(jsonElementType(column.json_type), kBlanks);
       if (sheet == 1 && !declaredType(ctx_, table, GoTypeName{{}, std::string(E)})) {
-        add(sf, jsonElementTypeUndeclaredError(sf, sheet, number, T, E));
+        add(workbook_path, jsonElementTypeUndeclaredError(workbook_path, sheet, number, T, E));
       }
     }
     for (const GoDeclaration& declared : column.declarations) {
       if (declared.kind == GoDeclaration::Kind::Method && !declaredInPackage(ctx_, declared.receiver)) {
-        add(sf, jsonTextReceiverUndeclaredError(sf, sheet, number, declared.name, declared.receiver));
+        add(workbook_path,
+            jsonTextReceiverUndeclaredError(workbook_path, sheet, number, declared.name, declared.receiver));
       }
       for (const GoTypeName& use : declared.uses) {
         if (!declaredType(ctx_, table, use)) {
-          add(sf, jsonTextTypeUndeclaredError(sf, sheet, number, declared.name, use.written()));
+          add(workbook_path, jsonTextTypeUndeclaredError(workbook_path, sheet, number, declared.name, use.written()));
         }
       }
     }

@@ -32,7 +32,7 @@ void keepFirst(Error& first, std::string text) {
 // generator's names of every sheet, so that a clash between the two names
 // the json column. Every free name is claimed; the first clash goes to
 // `first` unless it holds one.
-void claimJsonTextNames(RunContext& ctx, const std::string& sf, const WorkbookSchema& schema, Error& first) {
+void claimJsonTextNames(RunContext& ctx, const std::string& workbook_path, const WorkbookSchema& schema, Error& first) {
   for (size_t s = 0; s < schema.sheets.size(); ++s) {
     const int sheet = int(s + 1);
     const auto& columns = schema.sheets[s].columns;
@@ -41,17 +41,18 @@ void claimJsonTextNames(RunContext& ctx, const std::string& sf, const WorkbookSc
       for (const GoDeclaration& declared : columns[c].declarations) {
         if (!declared.packageLevel()) continue;
         if (declaredByCommonFile(declared.name) || importedName(declared.name)) {
-          keepFirst(first, jsonTextCommonNameError(declared.name, sf, sheet, column));
+          keepFirst(first, jsonTextCommonNameError(declared.name, workbook_path, sheet, column));
           continue;
         }
-        auto [owner, fresh] = ctx.declared_names.emplace(declared.name, NameOwner{sf, sheet, column});
+        auto [owner, fresh] = ctx.declared_names.emplace(declared.name, NameOwner{workbook_path, sheet, column});
         if (fresh) continue;
         const NameOwner& earlier = owner->second;
         if (earlier.column > 0) {
-          keepFirst(first, jsonTextNameClashError(declared.name, sf, sheet, column, earlier.sf, earlier.sheet,
-                                                  earlier.column));
+          keepFirst(first, jsonTextNameClashError(declared.name, workbook_path, sheet, column, earlier.workbook_path,
+                                                  earlier.sheet, earlier.column));
         } else {
-          keepFirst(first, jsonTextGeneratedNameError(declared.name, sf, sheet, column, earlier.sf, earlier.sheet));
+          keepFirst(first, jsonTextGeneratedNameError(declared.name, workbook_path, sheet, column,
+                                                      earlier.workbook_path, earlier.sheet));
         }
       }
     }
@@ -78,38 +79,40 @@ bool reaches(const std::map<std::string, std::set<std::string>>& edges, const st
 
 }  // namespace
 
-Error claimTopLevelNames(RunContext& ctx, const std::string& sf, const WorkbookSchema& schema) {
+Error claimTopLevelNames(RunContext& ctx, const std::string& workbook_path, const WorkbookSchema& schema) {
   // Every free name is claimed, so that a check of the run finds a later
   // workbook's clash with any of them.
   Error first;
   for (TopLevelName& declared : topLevelNames(schema)) {
     if (declaredByCommonFile(declared.name)) {
-      keepFirst(first, commonNameClashError(declared.name, sf, declared.sheet));
+      keepFirst(first, commonNameClashError(declared.name, workbook_path, declared.sheet));
       continue;
     }
-    auto [owner, fresh] = ctx.declared_names.emplace(declared.name, NameOwner{sf, declared.sheet});
+    auto [owner, fresh] = ctx.declared_names.emplace(declared.name, NameOwner{workbook_path, declared.sheet});
     if (fresh) continue;
     const NameOwner& earlier = owner->second;
     if (earlier.column > 0) {
-      keepFirst(first, generatedJsonTextNameError(declared.name, sf, declared.sheet, earlier.sf, earlier.sheet,
-                                                  earlier.column));
+      keepFirst(first, generatedJsonTextNameError(declared.name, workbook_path, declared.sheet, earlier.workbook_path,
+                                                  earlier.sheet, earlier.column));
     } else {
-      keepFirst(first, nameClashError(declared.name, earlier.sf, earlier.sheet, sf, declared.sheet));
+      keepFirst(first,
+                nameClashError(declared.name, earlier.workbook_path, earlier.sheet, workbook_path, declared.sheet));
     }
   }
-  claimJsonTextNames(ctx, sf, schema, first);
+  claimJsonTextNames(ctx, workbook_path, schema, first);
   return first;
 }
 
-void recordTable(RunContext& ctx, const std::string& sf, const std::string& df, const WorkbookSchema& schema,
-                 RowSummary values, const LateLinkedColumns& linked_later) {
+void recordTable(RunContext& ctx, const std::string& workbook_path, const std::string& table_file_path,
+                 const WorkbookSchema& schema, RowSummary values, const LateLinkedColumns& linked_later) {
   const std::string& table_name = schema.tableName();
   std::sort(values.keys.begin(), values.keys.end());
-  ctx.tables[table_name] = TableRecord{sf, df, ctx.tables.size(), schema, std::move(values), linked_later};
+  ctx.tables[table_name] =
+      TableRecord{workbook_path, table_file_path, ctx.tables.size(), schema, std::move(values), linked_later};
   const auto& columns = schema.main().columns;
   for (size_t c = 0; c < columns.size(); ++c) {
     if (columns[c].named() && columns[c].base == BaseType::Referer) {
-      ctx.referers.push_back({sf, table_name, int(c + 1), columns[c].field});
+      ctx.referers.push_back({workbook_path, table_name, int(c + 1), columns[c].field});
     }
   }
 }
@@ -128,10 +131,12 @@ std::vector<RunError> runReferenceErrors(const RunContext& ctx, const Unrecorded
     auto target = ctx.tables.find(referer.target);
     if (target == ctx.tables.end()) {
       if (unrecorded.unknown || unrecorded.names.contains(referer.target)) continue;
-      errors.push_back({referer.sf, refererTableMissingError(referer.sf, referer.column, referer.target)});
+      errors.push_back(
+          {referer.workbook_path, refererTableMissingError(referer.workbook_path, referer.column, referer.target)});
     } else if (!target->second.schema.hasUnique()) {
       errors.push_back(
-          {referer.sf, refererTableNoUniqueError(referer.sf, referer.column, referer.target, target->second.sf)});
+          {referer.workbook_path, refererTableNoUniqueError(referer.workbook_path, referer.column, referer.target,
+                                                            target->second.workbook_path)});
     }
   }
   // Every referer value names a record of its target, so that no field is
@@ -144,8 +149,8 @@ std::vector<RunError> runReferenceErrors(const RunContext& ctx, const Unrecorded
       if (!target->second.values.keys_complete) continue;
       const std::vector<int32_t>& keys = target->second.values.keys;
       if (!std::binary_search(keys.begin(), keys.end(), cell.key)) {
-        errors.push_back(
-            {table->sf, mainSheetMessage(kMissingKeyMessage, table->sf, cell.row, cell.column, cell.text)});
+        errors.push_back({table->workbook_path, mainSheetMessage(kMissingKeyMessage, table->workbook_path, cell.row,
+                                                                 cell.column, cell.text)});
       }
     }
   }

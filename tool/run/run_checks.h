@@ -21,12 +21,12 @@ namespace defgen::table {
 // columns declare, every name that is still free. Fails with the first name
 // that common.go or an earlier claim of the run declares, or that is an
 // imported package name.
-Error claimTopLevelNames(RunContext& ctx, const std::string& sf, const WorkbookSchema& schema);
+Error claimTopLevelNames(RunContext& ctx, const std::string& workbook_path, const WorkbookSchema& schema);
 
 // Records a converted table, what its data rows held and which referer
 // columns its table file links at package initialisation.
-void recordTable(RunContext& ctx, const std::string& sf, const std::string& df, const WorkbookSchema& schema,
-                 RowSummary values, const LateLinkedColumns& linked_later);
+void recordTable(RunContext& ctx, const std::string& workbook_path, const std::string& table_file_path,
+                 const WorkbookSchema& schema, RowSummary values, const LateLinkedColumns& linked_later);
 
 // Once every workbook is converted: each referer column names a table of the
 // run that has a unique column, and each referer value is the key of one of
@@ -35,7 +35,7 @@ Error checkRunReferences(const RunContext& ctx);
 
 // An error of a check across the run, and the workbook it is counted for.
 struct RunError {
-  std::string sf;
+  std::string workbook_path;
   std::string text;
 };
 

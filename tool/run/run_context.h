@@ -19,7 +19,7 @@ namespace defgen {
 // top-level Go name, and the 1-based column whose row 4 declares it (0 for
 // a name that the generator declares).
 struct NameOwner {
-  std::string sf;
+  std::string workbook_path;
   int sheet = 0;
   int column = 0;
 };
@@ -28,8 +28,8 @@ struct NameOwner {
 // and for writing its table file again when its referers must be linked at
 // package initialisation.
 struct TableRecord {
-  std::string sf;  // the workbook
-  std::string df;  // its table file
+  std::string workbook_path;    // the workbook
+  std::string table_file_path;  // its table file
   size_t order = 0;  // place in conversion order
   WorkbookSchema schema;
   table::RowSummary values;               // keys sorted
@@ -42,7 +42,7 @@ struct TableRecord {
 
 // A referer column of a converted table's main sheet.
 struct RefererRecord {
-  std::string sf;
+  std::string workbook_path;
   std::string table;   // <N> of the referring table
   int column = 0;      // 1-based
   std::string target;  // <F>, the table name it refers to

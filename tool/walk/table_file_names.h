@@ -12,17 +12,17 @@
 
 namespace defgen::walk {
 
-// Refuses the workbook `sf` when Go would ignore its table file or build it
+// Refuses the workbook `workbook_path` when Go would ignore its table file or build it
 // only for some platforms, or when the table file would be common.go.
 // `below` is the table file's path below the output directory ("item.go",
 // "maps/zone.go"); its directories are mirror directories, which Go ignores
 // too when their names start with "_" or they are named "testdata".
-Error checkTableFileName(const std::string& sf, std::string_view below);
+Error checkTableFileName(const std::string& workbook_path, std::string_view below);
 
-// Refuses the workbook `sf` when its table file `df` differs only in case
+// Refuses the workbook `workbook_path` when its table file `table_file_path` differs only in case
 // from a table file written earlier in the run (`written`: table file path
 // to workbook path); Go refuses a package with such a pair.
-Error checkTableFileCase(const std::string& sf, const std::string& df,
+Error checkTableFileCase(const std::string& workbook_path, const std::string& table_file_path,
                          const std::map<std::string, std::string>& written);
 
 }  // namespace defgen::walk

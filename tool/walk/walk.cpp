@@ -64,18 +64,16 @@ struct Walker {
   // Only a regular file (or a link to one) is read as a workbook. An entry
   // that cannot be queried (a dangling link) goes to the reader, which
   // names it.
-  bool visitWorkbook(const std::string& sf, const std::string& df) {
-    switch (platform::entryKind(sf, platform::Links::Follow)) {
+  bool visitWorkbook(const std::string& workbook_path, const std::string& table_file_path) {
+    switch (platform::entryKind(workbook_path, platform::Links::Follow)) {
       case platform::EntryKind::File:
       case platform::EntryKind::None:
-        steps.push_back({WalkStep::Kind::Workbook, sf, df});
+        steps.push_back({WalkStep::Kind::Workbook, workbook_path, table_file_path});
         return true;
       case platform::EntryKind::Directory:
-        steps.push_back({WalkStep::Kind::Failure, {}, directoryNamedLikeAWorkbook(sf)});
+        steps.push_back({WalkStep::Kind::Failure, {}, directoryNamedLikeAWorkbook(workbook_path)});
         return past_failures;
-      default:
-        steps.push_back({WalkStep::Kind::Failure, {}, notARegularFile(sf)});
-        return past_failures;
+      default: steps.push_back({WalkStep::Kind::Failure, {}, notARegularFile(workbook_path)}); return past_failures;
     }
   }
 
@@ -133,7 +131,7 @@ Error walk(const std::string& src, const std::string& dst, const std::string& en
         if (Error e = platform::makeDirectory(step.path)) return mirrorDirectoryError(*e, step.path);
         break;
       case WalkStep::Kind::Workbook:
-        if (Error e = convert(step.sf, step.path)) return e;
+        if (Error e = convert(step.workbook_path, step.path)) return e;
         break;
     }
   }

@@ -10,8 +10,8 @@
 
 namespace defgen::walk {
 
-// Converts the workbook `sf` into the table file `df`.
-using ConvertWorkbook = std::function<Error(const std::string& sf, const std::string& df)>;
+// Converts the workbook `workbook_path` into the table file `table_file_path`.
+using ConvertWorkbook = std::function<Error(const std::string& workbook_path, const std::string& table_file_path)>;
 
 // `src` and `dst` end with a separator. The first error ends the walk.
 Error walk(const std::string& src, const std::string& dst, const std::string& entry_pattern,
@@ -22,7 +22,7 @@ Error walk(const std::string& src, const std::string& dst, const std::string& en
 struct WalkStep {
   enum class Kind { MirrorDirectory, Workbook, Failure };
   Kind kind;
-  std::string sf;    // Workbook: the workbook
+  std::string workbook_path;  // Workbook: the workbook
   std::string path;  // Workbook: its table file; MirrorDirectory: the directory; Failure: the error text
 };
 
