@@ -352,31 +352,39 @@ TEST_F(FullDisk, WriteIntoAFullFileSystemLeavesTheOldFilesWhole) {
 // ---- Table files written again for a referer cycle ----
 
 // Heroes name their guild and guilds their leading hero: the cycle shows
-// only once the second workbook is converted, and the first table file is
-// written again from the workbook as it was read, not from its file.
+// only once the second workbook is converted, and the table files of both
+// are written again from the workbooks as they were read, not from their
+// files. Items name the guild that sells them, after the guild and the
+// heroes: no later workbook can close a cycle through them, and the run
+// keeps no model of theirs.
 TEST(CycleTables, AreWrittenAgainWithoutReadingTheirWorkbooks) {
   const std::string root = test::makeTempDir() + "/";
   const SheetSpec heroes{"hero", {{"编号", "公会"}, {"id", "guild"}, {"unique", "referer"}, {"", ""}, {"1", "10"}}};
   const SheetSpec guilds{"guild", {{"编号", "会长"}, {"id", "hero"}, {"unique", "referer"}, {"", ""}, {"10", "1"}}};
+  const SheetSpec items{"item", {{"编号", "公会"}, {"id", "guild"}, {"unique", "referer"}, {"", ""}, {"5", "10"}}};
+  const std::vector<std::string> names = {"guild", "hero", "item"};
   for (const std::string& dir : {root + "whole/", root + "gone/"}) {
     fs::create_directories(dir + "def");
     test::writeWorkbook(dir + "guild.xlsx", {guilds});
     test::writeWorkbook(dir + "hero.xlsx", {heroes});
+    test::writeWorkbook(dir + "item.xlsx", {items});
   }
   RunContext whole;
   ASSERT_FALSE(runGeneration(whole, root + "whole/"));
 
   RunContext run;
-  for (const char* name : {"guild", "hero"}) {
-    const std::string dir = root + "gone/";
+  const std::string dir = root + "gone/";
+  for (const std::string& name : names) {
     ASSERT_FALSE(table::convertWorkbook(run, dir + name + ".xlsx", dir + "def/" + name + ".go"));
   }
-  fs::remove(root + "gone/guild.xlsx");
-  fs::remove(root + "gone/hero.xlsx");
+  EXPECT_NE(run.tables.at("Guild").workbook, nullptr);
+  EXPECT_NE(run.tables.at("Hero").workbook, nullptr);
+  EXPECT_EQ(run.tables.at("Item").workbook, nullptr);
+  for (const std::string& name : names) fs::remove(dir + name + ".xlsx");
   const Error e = table::rewriteCycleTables(run);
   ASSERT_FALSE(e) << *e;
-  for (const char* name : {"guild.go", "hero.go"}) {
-    EXPECT_EQ(test::readText(root + "gone/def/" + name), test::readText(root + "whole/def/" + name)) << name;
+  for (const std::string& name : names) {
+    EXPECT_EQ(test::readText(dir + "def/" + name + ".go"), test::readText(root + "whole/def/" + name + ".go")) << name;
   }
   fs::remove_all(root);
 }

@@ -110,9 +110,10 @@ Error commitConversion(RunContext& run, Conversion& c) {
   }
   writeRegistryEntry(run.registry_entries, fileName(c.workbook_path), c.schema.tableName());
   if (writesCompactRows(c.workbook, run.settings.compact_rows_above)) run.compact_rows = true;
-  const bool may_close_cycle = mayCloseCycle(c.schema, c.values);
   recordTable(run, c.workbook_path, c.table_file_path, c.schema, std::move(c.values), c.linked_later);
-  if (may_close_cycle) run.tables[c.schema.tableName()].workbook = std::make_shared<xlsx::Workbook>(std::move(c.workbook));
+  // Only the model of a table that may have to be written again is kept.
+  TableRecord& table = run.tables[c.schema.tableName()];
+  if (mayBeWrittenAgain(run, table)) table.workbook = std::make_shared<xlsx::Workbook>(std::move(c.workbook));
   return std::nullopt;
 }
 

@@ -193,4 +193,24 @@ bool mayCloseCycle(const WorkbookSchema& schema, const RowSummary& values) {
   return false;
 }
 
+bool mayBeWrittenAgain(const RunContext& ctx, const TableRecord& table) {
+  if (!mayCloseCycle(table.schema, table.values)) return false;
+  // The tables that its referers reach, along the referers of recorded
+  // tables with records (as linkedAtInitialisation follows them).
+  std::set<std::string> seen;
+  std::deque<std::string> queue{table.schema.tableName()};
+  while (!queue.empty()) {
+    const std::string name = queue.front();
+    queue.pop_front();
+    auto recorded = ctx.tables.find(name);
+    if (recorded == ctx.tables.end()) return true;  // its referers are not known yet
+    if (recorded->second.values.records == 0) continue;
+    for (const Column& column : recorded->second.schema.main().columns) {
+      if (!column.named() || column.base != BaseType::Referer) continue;
+      if (seen.insert(column.field).second) queue.push_back(column.field);
+    }
+  }
+  return linkedAtInitialisation(ctx, table) != table.linked_later;
+}
+
 }  // namespace defgen::table

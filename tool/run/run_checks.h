@@ -68,4 +68,10 @@ LateLinkedColumns linkedAtInitialisation(const RunContext& ctx, const TableRecor
 // referer column naming another table.
 bool mayCloseCycle(const WorkbookSchema& schema, const RowSummary& values);
 
+// Whether `table` may still have to be written again once later workbooks
+// are known: it may close a cycle (mayCloseCycle), and either its referers
+// reach a table the run has not recorded yet, whose referers are unknown, or
+// they close a cycle already.
+bool mayBeWrittenAgain(const RunContext& ctx, const TableRecord& table);
+
 }  // namespace defgen::table

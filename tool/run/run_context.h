@@ -35,7 +35,7 @@ struct TableRecord {
   table::RowSummary values;               // keys sorted
   table::LateLinkedColumns linked_later;  // as the table file was written
   // The workbook as it was read, kept while a later workbook of the run may
-  // still close a referer cycle through this table (mayCloseCycle): its
+  // still close a referer cycle through this table (mayBeWrittenAgain): its
   // table file is then written again from it, without reading it again.
   std::shared_ptr<const xlsx::Workbook> workbook;
 };
