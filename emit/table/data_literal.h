@@ -42,7 +42,9 @@ using LateLinkedColumns = std::set<size_t>;
 // The referer columns that name the workbook's own table.
 LateLinkedColumns refersToItself(const WorkbookSchema& schema);
 
-// The largest table file written. The Go compiler needs about 66 times a
+// The largest table file written with the composite literal (a table of
+// up to 10,000 rows; a larger one has the compact form's bound,
+// kCompactTableFileBound). The Go compiler needs about 66 times a
 // table file's size in memory to build it (9 GB for 134 MiB, measured in
 // bench/README.md): past this bound it would need over 10 GB, half of a
 // well-equipped build machine, and minutes.
