@@ -1,7 +1,8 @@
 #pragma once
-// The head of def/common.go: imports, package variables, the update-list
-// records, the integer-expression evaluator and the opening of the registry.
-// Servers depend on this text as it stands, line ends included.
+// The text of def/common.go that is not fixed Go of its own (that is in
+// emit/common/go): the head, with the imports, package variables and
+// update-list records, and the registry's opening and closing. Servers depend
+// on this text as it stands, line ends included.
 #include <string_view>
 
 namespace defgen::common {
@@ -59,60 +60,14 @@ inline constexpr std::string_view kRecords =
     "\tHttp string `json:\"http\"`\n"
     "}";
 
-// Left to right without precedence; a negative number stands only alone.
-inline constexpr std::string_view kGetInt =
-    "\n"
-    "func getInt(s string) (int32, error) {\n"
-    "\tif len(s) > 1 && s[0] == '-' {\n"
-    "\t\tv, err := strconv.ParseInt(s, 10, 64)\n"
-    "\t\tif err != nil {\n"
-    "\t\t\treturn 0, errInvalidInt\n"
-    "\t\t}\n"
-    "\t\treturn int32(v), nil\n"
-    "\t}\n"
-    "\tvar v int64\n"
-    "\tn := 0\n"
-    "\tfor i, t := range re_num.Split(s, -1) {\n"
-    "\t\tif t == \"\" {\n"
-    "\t\t\treturn 0, errInvalidInt\n"
-    "\t\t}\n"
-    "\t\tx, err := strconv.ParseInt(t, 10, 64)\n"
-    "\t\tif err != nil {\n"
-    "\t\t\treturn int32(v), err\n"
-    "\t\t}\n"
-    "\t\tif i == 0 {\n"
-    "\t\t\tv = x\n"
-    "\t\t} else {\n"
-    "\t\t\tswitch s[n] {\n"
-    "\t\t\tcase '|':\n"
-    "\t\t\t\tv |= x\n"
-    "\t\t\tcase '+':\n"
-    "\t\t\t\tv += x\n"
-    "\t\t\tcase '-':\n"
-    "\t\t\t\tv -= x\n"
-    "\t\t\tcase '*':\n"
-    "\t\t\t\tv *= x\n"
-    "\t\t\tcase '/':\n"
-    "\t\t\t\tif x == 0 {\n"
-    "\t\t\t\t\treturn 0, errInvalidInt\n"
-    "\t\t\t\t}\n"
-    "\t\t\t\tv /= x\n"
-    "\t\t\tcase '^':\n"
-    "\t\t\t\tv ^= x\n"
-    "\t\t\tcase '&':\n"
-    "\t\t\t\tv &= x\n"
-    "\t\t\t}\n"
-    "\t\t\tn++\n"
-    "\t\t}\n"
-    "\t\tn += len(t)\n"
-    "\t}\n"
-    "\treturn int32(v), nil\n"
-    "}";
-
 inline constexpr std::string_view kRegistryOpen =
     "\r\n"
     "\r\n"
     "func init() {\r\n"
     "\tfunc_map = map[string][]func(string) string{\r\n";
+
+inline constexpr std::string_view kRegistryClose =
+    "\t}\r\n"
+    "}\r\n";
 
 }  // namespace defgen::common

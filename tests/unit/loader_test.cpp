@@ -7,9 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "emit/common/cell_text.h"
-#include "emit/common/reading_text.h"
-#include "emit/common/reload_text.h"
+#include "emit/common/fixed_go.h"
 #include "emit/table/loader.h"
 #include "schema/type_text.h"
 #include "tests/support/workbook_writer.h"
@@ -330,14 +328,10 @@ std::string readingFunctions() {
   std::string text =
       "package def\n\nimport (\n\t\"fmt\"\n\t\"math\"\n\t\"strconv\"\n\t\"strings\"\n\t\"sync\"\n\t\"unicode/utf8\"\n\n"
       "\t\"github.com/tealeg/xlsx\"\n)\n";
-  for (std::string_view block : {common::kCellText, common::kCellTextKind, common::kCellTextDecimal,
-                                 common::kCellTextQuote, common::kCellTextDate1904, common::kCellTextDate,
-                                 common::kSheetRow, common::kCellAt, common::kRowText, common::kValueText,
-                                 common::kStyledName, common::kHeaderMismatch, common::kCheckHeader,
-                                 common::kCheckSheet, common::kUnsigned, common::kDecimalInt, common::kDecimalInt32,
-                                 common::kCellKey, common::kCellInt, common::kCellFloat, common::kReloadTurn,
-                                 common::kReloadTurnOf, common::kReloadTurnInstall}) {
-    text += block;
+  for (std::string_view file : {common::fixed_go::kCellText, common::fixed_go::kReading,
+                                common::fixed_go::kReloadTurn}) {
+    text += file;
+    text += '\n';
   }
   return text;
 }
