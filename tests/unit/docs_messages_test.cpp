@@ -60,7 +60,9 @@ std::vector<fs::path> sourceFiles() {
   for (const char* dir : kSourceDirs) {
     for (const auto& entry : fs::recursive_directory_iterator(kRoot / dir)) {
       const std::string ext = entry.path().extension().string();
-      if (entry.is_regular_file() && (ext == ".cpp" || ext == ".h")) files.push_back(entry.path());
+      // The common file's fixed Go is Go source (emit/common/go), its tests aside.
+      const bool fixed_go = ext == ".go" && !entry.path().filename().string().ends_with("_test.go");
+      if (entry.is_regular_file() && (ext == ".cpp" || ext == ".h" || fixed_go)) files.push_back(entry.path());
     }
   }
   std::sort(files.begin(), files.end());
@@ -105,6 +107,12 @@ SourceMessages readSources() {
   for (const fs::path& file : sourceFiles()) {
     const std::string relative = fs::relative(file, kRoot).generic_string();
     if (relative == kUsageSource) continue;
+    if (file.extension() == ".go") {
+      for (SourceText& m : messageTemplates(lexGo(readText(file.string())), true, true, relative, 1)) {
+        out.templates.emplace(m.text, m.where);
+      }
+      continue;
+    }
     const std::vector<SourceToken> tokens = lexCpp(readText(file.string()));
     // The C++ messages, with the generated text set apart.
     std::vector<SourceToken> cpp = tokens;
