@@ -10,7 +10,7 @@ namespace defgen::table {
 namespace {
 
 // Declared by the head and the tail of common.go.
-constexpr std::array<std::string_view, 63> kCommonNames = {
+constexpr std::array<std::string_view, 62> kCommonNames = {
     "re_num",  "errInvalidInt", "func_map",  "Update",         "HttpConfig", "getInt",
     "LoadAll", "LoadFile",      "LoadDiff",  "getCurrentPath", "PathExists", "DelFile",
     "LoadHttpConfig", "GetFiles", "SetMd5",  "GetMd5",
@@ -21,7 +21,7 @@ constexpr std::array<std::string_view, 63> kCommonNames = {
     // The functions through which the loaders read workbooks.
     "cellText", "cellTextKind", "cellTextDecimal", "cellTextQuote", "cellTextDate1904", "cellTextDate",
     "sheetRow", "cellAt", "rowText", "valueText", "styledName", "headerMismatch", "checkHeader",
-    "checkSheet", "unsigned", "decimalInt", "decimalInt32", "cellKey", "cellInt", "cellFloat",
+    "checkSheet", "unsigned", "decimalInt32", "cellKey", "cellInt", "cellFloat",
     // The functions through which LoadDiff updates one workbook.
     "updateWorkbook", "downloadWorkbook", "copyDownload", "removeStaleDownloads", "installDownload", "loadDiffTime",
     "downloadTime", "readUpdateFile", "noticeLine", "printable",

@@ -844,18 +844,13 @@ func unsigned(s string) string {
 	return s
 }
 
-func decimalInt(s string) (int64, bool) {
+func decimalInt32(s string) (int32, bool) {
 	digits := unsigned(s)
 	if digits == "" || strings.Trim(digits, "0123456789") != "" {
 		return 0, false
 	}
-	v, err := strconv.ParseInt(s, 10, 64)
-	return v, err == nil
-}
-
-func decimalInt32(s string) (int32, bool) {
-	v, ok := decimalInt(s)
-	if !ok || v < -1<<31 || v >= 1<<31 {
+	v, err := strconv.ParseInt(s, 10, 32)
+	if err != nil {
 		return 0, false
 	}
 	return int32(v), true
@@ -875,7 +870,7 @@ func cellInt(s string) (int32, bool) {
 	if v, ok := decimalInt32(s); ok {
 		return v, true
 	}
-	if _, ok := decimalInt(s); ok || s[0] < '0' || s[0] > '9' {
+	if s[0] < '0' || s[0] > '9' {
 		return 0, false
 	}
 	v := int64(s[0] - '0')
@@ -918,16 +913,8 @@ func cellInt(s string) (int32, bool) {
 }
 
 func cellFloat(s string) (float32, bool) {
-	mantissa, exponent := unsigned(s), "0"
-	if e := strings.IndexAny(mantissa, "eE"); e >= 0 {
-		mantissa, exponent = mantissa[:e], unsigned(mantissa[e+1:])
-	}
-	digits := strings.Replace(mantissa, ".", "", 1)
-	if digits == "" || exponent == "" || strings.Trim(digits+exponent, "0123456789") != "" {
-		return 0, false
-	}
-	d, err := strconv.ParseFloat(s, 64)
-	if err != nil || d >= 0x1.ffffffp+127 || d <= -0x1.ffffffp+127 {
+	d, bad := cellTextDecimal(s)
+	if bad != "" || d >= 0x1.ffffffp+127 || d <= -0x1.ffffffp+127 {
 		return 0, false
 	}
 	v, _ := strconv.ParseFloat(strconv.FormatFloat(d, 'g', -1, 64), 32)
