@@ -11,8 +11,9 @@
 // part inflated on a thread of its own); both readings must give the same
 // result, wherever the pieces cut the part. Sheets are read a third time,
 // cut into segments of a few bytes that are parsed side by side on two
-// threads (whole workbooks: segments of 32 bytes). The check of what the
-// Go XML decoder refuses is fed both ways too and must find the same.
+// threads (whole workbooks: segments of 32 bytes), with what the reload
+// check notes of the cells. The check of what the Go XML decoder refuses is
+// fed both ways too and must find the same.
 // Every text of the result is read in full, so that a view into freed or
 // foreign memory shows up under the address sanitizer.
 #include <cstddef>
@@ -28,6 +29,7 @@
 #include "xlsx/go_xml_check.h"
 #include "xlsx/number_format.h"
 #include "xlsx/read_options.h"
+#include "xlsx/reload_check.h"
 #include "xlsx/segmented_sheet.h"
 #include "xlsx/shared_strings.h"
 #include "xlsx/sheet_parser.h"
@@ -138,18 +140,25 @@ void fuzzSheet(std::string_view input) {
   for (uint32_t id : {0u, 1u, 2u, 9u, 10u, 11u, 14u, 22u, 37u, 39u, 46u, 47u, 49u}) {
     styles.formats_.push_back(compileFormat(builtInFormatCode(id)));
   }
+  // Styles that the Go workbook reader reads, up to the count.
+  styles.declared_count_ = int64_t(styles.formats_.size());
+  styles.xf_problems_.assign(styles.formats_.size(), std::string());
   auto reading = [&](size_t piece, size_t window, size_t segment) {
     TextTable texts;
     for (const char* shared : {"text", " padded ", "12.5", "a shared string longer than a cell"}) {
       texts.add(shared);
     }
-    SheetContext context{texts, uint32_t(texts.size()), styles, false};
+    // The reload check of an empty archive, which notes what the sheet
+    // shows: the cells the Go workbook reader reads otherwise.
+    static const std::string empty_archive = "PK\x05\x06" + std::string(18, '\0');
+    ReloadCheck check(empty_archive);
+    SheetContext context{texts, uint32_t(texts.size()), styles, false, &check};
     std::string out = parseSheetCopy(input, piece, window, context, segment);
     // The texts in table order: segments join theirs in part order. (After
     // an error the table is dropped with the workbook.)
     if (out.starts_with("error: ")) return out;
     for (uint32_t i = 0; i < texts.size(); ++i) out.append(texts.text(CellText::reference(i))).append("|");
-    return out;
+    return out + "\n" + check.problem();
   };
   const std::string whole = reading(size_t(-1), XmlScanner::kDefaultWindow, 0);
   agree(whole, reading(pieceSize(input), 16, 0));

@@ -404,7 +404,7 @@ Error parseSheetInSegments(const std::string& name, ByteSource& source, const Sh
     Segment& segment = *segments.front();
     const bool parsed = segment.parsed.valid();
     if (parsed) workers.await(segment.parsed);
-    const bool same_start = joined.end.open == start.open && joined.end.recorded_last_row == start.recorded_last_row;
+    const bool same_start = joined.end.open == start.open && joined.end.sameRange(start);
     const std::optional<uint32_t> first_row = segment.parser.firstRow();
     const bool placed = segment.parser.placed() && (!first_row || int64_t(*first_row) > joined.end.last_row);
     if (parsed && same_start && placed) {

@@ -33,10 +33,40 @@ Error SheetParser::readDimension(std::string_view ref) {
   if (ref.empty()) return std::nullopt;
   std::optional<CellRange> range = parseCellRange(ref);
   if (!range) return fail("bad dimension reference \"" + std::string(ref) + "\"");
-  // A single cell is what writers put before they know the extent.
-  if (!range->single) recorded_last_row_ = std::max(range->first.row, range->last.row);
+  // A single cell is what writers put before they know the extent. Of a
+  // range, as the Go workbook reader reads it, the rows end at the second
+  // corner's and the cells begin at the first corner's column.
+  const uint32_t last_row = range->single ? 0 : range->last.row;
+  const uint32_t first_column = range->single ? 0 : range->first.column - 1;
+  // The Go reader applies the last dimension to all rows; the rows read
+  // already read alike only when they kept every row and began at the
+  // same column.
+  if (data_begun_ && (first_column != recorded_first_column_ ||
+                      (recorded_last_row_ != 0 && last_row != recorded_last_row_))) {
+    cell_extent_.late_dimension = true;
+  }
+  recorded_last_row_ = last_row;
+  recorded_first_column_ = first_column;
   return std::nullopt;
 }
+
+namespace {
+
+// The span's upper end as the Go workbook reader reads it (a decimal
+// number, without blanks); nullopt when it is none or beyond column XFD.
+std::optional<uint32_t> spanEnd(std::string_view text) {
+  if (!text.empty() && text[0] == '+') text.remove_prefix(1);
+  if (text.empty()) return std::nullopt;
+  uint32_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + uint32_t(c - '0');
+    if (value > kMaxColumns) return std::nullopt;
+  }
+  return value;
+}
+
+}  // namespace
 
 Error SheetParser::openRow(XmlScanner& xml) {
   std::string_view r = xml.attribute("r");
@@ -61,16 +91,12 @@ Error SheetParser::openRow(XmlScanner& xml) {
   row_.kept = recorded_last_row_ == 0 || uint32_t(index) < recorded_last_row_;
   std::string_view spans = xml.attribute("spans");
   if (!spans.empty() && std::count(spans.begin(), spans.end(), ':') == 1) {
-    std::string_view end = trimBlanks(spans.substr(spans.find(':') + 1));
-    if (end == "0") {
-      row_.span_end = 0;
-    } else {
-      std::optional<uint32_t> number = parseBoundedNumber(end, kMaxColumns);
-      if (!number) return fail("bad row span \"" + std::string(spans) + "\"");
-      row_.span_end = *number;
-    }
+    std::optional<uint32_t> end = spanEnd(spans.substr(spans.find(':') + 1));
+    if (!end) return fail("bad row span \"" + std::string(spans) + "\"");
+    row_.span_end = *end;
     row_.has_span = true;
   }
+  row_.go_column = int64_t(recorded_first_column_) - 1;
   return std::nullopt;
 }
 
@@ -84,6 +110,7 @@ Error SheetParser::closeRow() {
     size = row_.span_end;
     builder_.truncateRow(size);
   }
+  if ((row_.apart || row_.moved) && !cell_extent_.misplaced) noteMisplaced(size);
   builder_.closeRow(size);
   return size == 0 ? std::nullopt : keep(sizeof(Sheet::StoredRow));
 }
@@ -113,19 +140,21 @@ CellText SheetParser::storeText(uint32_t column, std::string_view text, uint64_t
 
 Error SheetParser::openCell(XmlScanner& xml) {
   std::string_view r = xml.attribute("r");
-  int64_t column = row_.last_column + 1;
+  int64_t ref_column = -1;
   uint32_t row_number = uint32_t(last_row_ + 1);
   if (!r.empty()) {
     std::optional<CellRef> ref = parseCellRef(r);
     if (!ref) return fail("bad cell reference \"" + std::string(r) + "\"");
-    column = std::max<int64_t>(column, int64_t(ref->column) - 1);
+    ref_column = int64_t(ref->column) - 1;
     row_number = ref->row;
   } else {
     cell_extent_.unreferenced = true;
   }
+  const int64_t column = std::max(row_.last_column + 1, ref_column);
   cell_extent_.last_row = std::max(cell_extent_.last_row, row_number);
   ++cell_extent_.elements;
   if (column >= int64_t(kMaxColumns)) return fail("cell beyond column XFD");
+  placeAsGo(ref_column, column);
   row_.last_column = column;
   cell_.column = uint32_t(column);
   cell_.value.clear();
@@ -175,6 +204,7 @@ Error SheetParser::closeCell() {
       // however many cells show it, and need not even look at it (an
       // empty one reads the same as no cell).
       builder_.addCell(cell_.column, CellText::reference(index));
+      noteText();
       return keep(sizeof(CellText));
     }
     case CellType::Number:
@@ -188,17 +218,57 @@ Error SheetParser::closeCell() {
   }
   uint64_t stored = 0;
   builder_.addCell(cell_.column, storeText(cell_.column, text, stored));
+  noteText();
   return keep(sizeof(CellText) + stored);
+}
+
+void SheetParser::placeAsGo(int64_t ref_column, int64_t column) {
+  // The Go workbook reader puts a cell at the column it names (a cell
+  // without reference naming column A) or, when that does not lie beyond
+  // the previous cell's, at the next one, beginning at the first column of
+  // the recorded range; without a span the row's size is one past the
+  // rightmost column named, where a cell without reference counts one past
+  // the size so far. Cells beyond the size are left out.
+  const int64_t go_column = std::max(std::max<int64_t>(ref_column, 0), row_.go_column + 1);
+  const int64_t go_last = ref_column < 0 ? row_.go_last + 1 : std::max(row_.go_last, ref_column);
+  const bool apart = go_column != column || go_last != column;
+  if (apart && !row_.apart) {
+    row_.cause = {uint32_t(last_row_), ref_column, row_.last_column, recorded_first_column_};
+  }
+  row_.apart = apart;
+  row_.go_column = go_column;
+  row_.go_last = go_last;
+  cell_.go_column = go_column;
+}
+
+void SheetParser::noteText() {
+  if (cell_.go_column == int64_t(cell_.column) || row_.moved) return;
+  row_.moved = row_.cause;
+  row_.moved_column = cell_.column;
+}
+
+void SheetParser::noteMisplaced(uint32_t size) {
+  // The sizes differ (the readings part after the latest cause), or a text
+  // this reader keeps lies elsewhere in Go or is left out there.
+  const int64_t go_size = row_.has_span ? int64_t(row_.span_end) : row_.go_last + 1;
+  if (go_size != int64_t(size)) {
+    cell_extent_.misplaced = row_.cause;
+  } else if (row_.moved && row_.moved_column < int64_t(size)) {
+    cell_extent_.misplaced = row_.moved;
+  }
 }
 
 namespace {
 
-// "B7" for 0-based column 1, row 6.
-std::string cellName(uint32_t column, uint32_t row) {
+// "B" for 0-based column 1.
+std::string columnName(uint32_t column) {
   std::string letters;
   for (uint32_t n = column + 1; n > 0; n = (n - 1) / 26) letters.insert(letters.begin(), char('A' + (n - 1) % 26));
-  return letters + std::to_string(row + 1);
+  return letters;
 }
+
+// "B7" for 0-based column 1, row 6.
+std::string cellName(uint32_t column, uint32_t row) { return columnName(column) + std::to_string(row + 1); }
 
 // The Go workbook reader keeps every stored value of a merged range.
 void noteMergedValue(const std::string& name, ReloadCheck& check, uint32_t column, uint32_t row,
@@ -249,8 +319,9 @@ Error applyMerges(const std::string& name, const SheetContext& context, Sheet& s
 void SheetParser::resumeAt(const RowBoundary& at, bool previous_row_known) {
   resume_open_ = at.open;
   recorded_last_row_ = at.recorded_last_row;
+  recorded_first_column_ = at.recorded_first_column;
   last_row_ = at.last_row;
-  in_data_ = true;
+  in_data_ = data_begun_ = true;
   placing_ = !previous_row_known;
 }
 
@@ -296,7 +367,7 @@ Error SheetParser::read(ByteSource& source, size_t window, bool segment_end, Sca
       if (!range) return fail("bad merged range \"" + std::string(ref) + "\"");
       merges_.push_back(*range);
     } else if (level == 2 && named(tag, "sheetData")) {
-      in_data_ = true;
+      in_data_ = data_begun_ = true;
     } else if (level == 2 && named(tag, "mergeCells")) {
       in_merges_ = true;
     } else if (level == 2 && named(tag, "dimension")) {
@@ -325,6 +396,26 @@ void noteUnreferencedCells(const std::string& name, ReloadCheck& check, const Sh
              "loaders' Go workbook reader cannot read; open the workbook in Excel and save it again");
 }
 
+// The Go workbook reader applies the last dimension element to all rows.
+void noteLateDimension(const std::string& name, ReloadCheck& check, const Sheet& sheet) {
+  check.note(name + ": sheet \"" + escapeInvalidUtf8(sheet.name()) +
+             "\" records a dimension range after its rows, which the loaders' Go workbook reader applies to every "
+             "row; open the workbook in Excel and save it again");
+}
+
+void noteMisplacedCells(const std::string& name, ReloadCheck& check, const Sheet& sheet, const MisplacedCells& at) {
+  const std::string cell = at.column < 0 ? "a cell without reference" : "a cell of column " + columnName(uint32_t(at.column));
+  const std::string where =
+      at.after >= 0 ? "holds " + cell + " after one of column " + columnName(uint32_t(at.after)) +
+                          " (cells out of order or repeated)"
+                    : "begins with " + cell + ", left of column " + columnName(at.first_column) +
+                          " where the sheet's dimension range begins";
+  check.note(name + ": row " + std::to_string(at.row + 1) + " of sheet \"" + escapeInvalidUtf8(sheet.name()) + "\" " +
+             where +
+             ", which the loaders' Go workbook reader puts at other columns or leaves out; open the workbook in "
+             "Excel and save it again");
+}
+
 }  // namespace
 
 Error finishSheet(const std::string& name, const SheetContext& context, Sheet& sheet, const RowBoundary& end,
@@ -338,6 +429,10 @@ Error finishSheet(const std::string& name, const SheetContext& context, Sheet& s
     sheet.row_count_ = std::max<uint32_t>(cells.last_row, 1);
     sheet.dropRowsFrom(sheet.row_count_);
     if (cells.unreferenced && context.check != nullptr) noteUnreferencedCells(name, *context.check, sheet);
+  }
+  if (context.check != nullptr && cells.late_dimension) noteLateDimension(name, *context.check, sheet);
+  if (context.check != nullptr && cells.misplaced && cells.misplaced->row < sheet.row_count_) {
+    noteMisplacedCells(name, *context.check, sheet, *cells.misplaced);
   }
   if (context.check != nullptr) context.check->noteMergeWork(name, cells.elements, merges.size());
   return applyMerges(name, context, sheet, merges);

@@ -2,18 +2,23 @@
 // Turns one worksheet part into the sheet model: rows 1 to the sheet's last
 // row, each stored row with its stored cells and display texts.
 //
-// Extents. The last row is the end of the dimension range when the part
-// records one as "first:last", else the last stored row; a sheet that stores
-// no row has no rows, and stored rows past a recorded range are left out. A
-// row's size is the upper end of its span when it declares exactly one span
-// range, else one past its rightmost stored cell; cells past a declared span
-// are left out.
+// Extents. The last row is the end of the dimension range (the row of its
+// second corner) when the part records one as "first:last", else the last
+// stored row; a sheet that stores no row has no rows, and stored rows past a
+// recorded range are left out. A row's size is the upper end of its span when
+// it declares exactly one span range, else one past its rightmost stored
+// cell; cells past a declared span are left out.
 //
 // Positions. A row or cell without a reference follows the previous one. A
 // reference that does not lie beyond the previous row's (or, in a row, the
 // previous cell's) also takes the next position, so rows and cells stay in
 // order without ever being merged. A position beyond 1048576 rows or 16384
 // columns is an error.
+//
+// The reload check learns of the rows whose cells the loaders' Go workbook
+// reader puts at other columns or leaves out (references that do not move
+// forward, cells left of the recorded range's first column) and of a
+// dimension element after the rows, which that reader applies to all rows.
 //
 // Of a merged range only the first (top left) cell keeps its text.
 #include <string>

@@ -24,22 +24,44 @@ namespace defgen::xlsx {
 // The state between two rows of sheetData: what a segment starts in.
 struct RowBoundary {
   std::vector<std::string> open;   // qualified names of the open elements, the root first
-  uint32_t recorded_last_row = 0;  // 0 when the part records no range
-  int64_t last_row = -1;           // 0-based index of the previous row
+  uint32_t recorded_last_row = 0;     // 0 when the part records no range
+  uint32_t recorded_first_column = 0;  // 0-based first column of the recorded range (0: none)
+  int64_t last_row = -1;              // 0-based index of the previous row
   bool operator==(const RowBoundary&) const = default;
+  // The same recorded range: rows after either boundary read alike.
+  bool sameRange(const RowBoundary& other) const {
+    return recorded_last_row == other.recorded_last_row && recorded_first_column == other.recorded_first_column;
+  }
 };
 
-// What the cells' references say of a sheet's extent. The loaders' Go
-// workbook reader ends a sheet that records no dimension range at the
-// furthest row that a cell's reference names, not at the last stored row.
+// A row whose cells the loaders' Go workbook reader puts at other columns
+// than this reader, or leaves out (see SheetParser::openCell): the first in
+// part order.
+struct MisplacedCells {
+  uint32_t row = 0;         // 0-based
+  int64_t column = -1;      // 0-based column the cell names; -1: it names none
+  int64_t after = -1;       // 0-based column of the cell before it; -1: it is the row's first
+  uint32_t first_column = 0;  // 0-based first column of the recorded range
+};
+
+// What the cells' references say of a sheet's extent, and where the
+// loaders' Go workbook reader reads the part otherwise. That reader ends a
+// sheet that records no dimension range at the furthest row that a cell's
+// reference names, not at the last stored row; it applies the last
+// dimension element to every row, also one that comes after the rows.
 struct CellExtent {
-  uint32_t last_row = 0;      // 1-based; 0 when no cell is stored
-  bool unreferenced = false;  // a cell without reference (counted at its row's place)
-  uint64_t elements = 0;      // cell elements read, stored or not (ReloadCheck::noteMergeWork)
+  uint32_t last_row = 0;        // 1-based; 0 when no cell is stored
+  bool unreferenced = false;    // a cell without reference (counted at its row's place)
+  uint64_t elements = 0;        // cell elements read, stored or not (ReloadCheck::noteMergeWork)
+  bool late_dimension = false;  // a dimension element after sheetData began
+  std::optional<MisplacedCells> misplaced;
+  // Takes in what the part's next stretch says.
   void add(const CellExtent& other) {
     last_row = std::max(last_row, other.last_row);
     unreferenced = unreferenced || other.unreferenced;
     elements += other.elements;
+    late_dimension = late_dimension || other.late_dimension;
+    if (!misplaced) misplaced = other.misplaced;
   }
 };
 
@@ -68,7 +90,7 @@ class SheetParser {
   bool endedAtRowBoundary() const;
   // Where reading stopped: open elements (after read()), the recorded
   // range, the last row.
-  RowBoundary position() const { return {end_open_, recorded_last_row_, last_row_}; }
+  RowBoundary position() const { return {end_open_, recorded_last_row_, recorded_first_column_, last_row_}; }
   // After a segment read without the previous row: false when its first
   // row has no reference, so that its position was not known; else the
   // 0-based position it took (nullopt: the segment holds no row). Its rows
@@ -100,12 +122,21 @@ class SheetParser {
   // receives the bytes it keeps.
   CellText storeText(uint32_t column, std::string_view text, uint64_t& stored);
   void noteUnreadableStyle();
+  // Follows where the Go workbook reader puts the cell that names 0-based
+  // column `ref_column` (-1: none), which this reader puts at `column`.
+  void placeAsGo(int64_t ref_column, int64_t column);
+  // The cell just placed holds a text.
+  void noteText();
+  // At the row's end (of `size` cells here): notes the row when the Go
+  // workbook reader reads its cells otherwise.
+  void noteMisplaced(uint32_t size);
 
   // Numbers and booleans show through their number format; every other
   // kind stores a text (or an error code) that shows as it is.
   enum class CellType { Number, Boolean, Shared, Inline, Text };
   struct CellState {
     uint32_t column = 0;
+    int64_t go_column = 0;  // where the Go workbook reader puts the cell
     CellType type = CellType::Number;
     uint32_t style = 0;
     std::string value;         // the v element's text, copied: the scanner's window moves
@@ -116,6 +147,16 @@ class SheetParser {
     bool has_span = false;
     uint32_t span_end = 0;
     bool kept = false;  // inside the recorded range
+    // The Go workbook reader's reading of the row: where it put the
+    // previous cell, and its size less one without a span.
+    int64_t go_column = -1;
+    int64_t go_last = -1;
+    // The cell after which the two readings part (kept while they do), and
+    // the one in effect at the first text that they put apart.
+    bool apart = false;
+    MisplacedCells cause;
+    std::optional<MisplacedCells> moved;
+    int64_t moved_column = -1;  // where this reader put that text
   };
 
   const std::string& name_;
@@ -123,8 +164,10 @@ class SheetParser {
   Sheet& sheet_;
   SheetBuilder builder_;
   std::vector<std::string> resume_open_;
-  uint32_t recorded_last_row_ = 0;  // 0 when the part records no range
-  int64_t last_row_ = -1;           // 0-based index of the previous row
+  uint32_t recorded_last_row_ = 0;      // 0 when the part records no range
+  uint32_t recorded_first_column_ = 0;  // 0-based; 0 when the part records no range
+  int64_t last_row_ = -1;               // 0-based index of the previous row
+  bool data_begun_ = false;             // sheetData has begun
   bool in_data_ = false, in_row_ = false, in_cell_ = false, in_merges_ = false;
   bool placing_ = false;  // the first row is placed by its reference alone
   bool placed_ = true;

@@ -85,6 +85,20 @@ std::string styles(const std::string& cell_xfs, const std::string& cell, const s
   return zipArchive(workbookParts(wb));
 }
 
+// The workbook with its second sheet's part made of `data` (the content of
+// sheetData) and the elements `before` and `after` it.
+std::function<std::string()> secondSheet(const std::string& data, const std::string& before = {},
+                                         const std::string& after = {}) {
+  return [=] {
+    return edited(
+        [&](std::vector<RawPart>& parts) { part(parts, "xl/worksheets/sheet2.xml").data = worksheetXml(data, before, after); });
+  };
+}
+
+std::string num(const std::string& ref, const std::string& value) {
+  return (ref.empty() ? "<c>" : "<c r=\"" + ref + "\">") + "<v>" + value + "</v></c>";
+}
+
 std::vector<ReloadCase> makeCases() {
   auto plain = [] { return edited([](std::vector<RawPart>&) {}); };
   return {
@@ -289,6 +303,75 @@ std::vector<ReloadCase> makeCases() {
                               "<dimension ref=\"A1\"/><sheetData><row r=\"1\"><c>"));
        },
        "has cells without a reference"},
+      // Where the Go reader puts a row's cells: at the column a cell names,
+      // or the next one when that does not lie beyond the previous cell's,
+      // beginning at the first column of the dimension range; without a
+      // span, the row ends at the rightmost column named.
+      {"cells_out_of_order", secondSheet("<row r=\"1\">" + num("C1", "3") + num("A1", "1") + "</row>"),
+       "xl/worksheets/sheet2.xml: row 1 of sheet \"second\" holds a cell of column A after one of column C (cells out "
+       "of order or repeated), which the loaders' Go workbook reader puts at other columns or leaves out; open the "
+       "workbook in Excel and save it again"},
+      {"cell_repeated_without_value",
+       secondSheet("<row r=\"1\">" + num("A1", "1") + num("B1", "2") + "<c r=\"B1\" s=\"1\"/></row>"),
+       "row 1 of sheet \"second\" holds a cell of column B after one of column B"},
+      {"cells_out_of_order_then_beyond",
+       secondSheet("<row r=\"1\">" + num("C1", "3") + num("A1", "1") + num("E1", "5") + "</row>"), ""},
+      {"cells_out_of_order_within_a_span",
+       secondSheet("<row r=\"1\" spans=\"1:4\">" + num("C1", "3") + num("A1", "1") + "</row>"), ""},
+      {"cells_out_of_order_past_a_span",
+       secondSheet("<row r=\"1\" spans=\"1:3\">" + num("C1", "3") + num("A1", "1") + "</row>"), ""},
+      {"referenced_cell_after_unreferenced_ones",
+       secondSheet("<row r=\"1\">" + num("", "1") + num("", "2") + num("B1", "3") + "</row>", "<dimension ref=\"A1:C1\"/>"),
+       "row 1 of sheet \"second\" holds a cell of column B after one of column B"},
+      {"cells_out_of_order_in_a_late_row",
+       secondSheet("<row r=\"1\">" + num("A1", "1") + "</row><row r=\"2\">" + num("A2", "1") + "</row><row r=\"7\">" +
+                   num("B7", "2") + num("A7", "1") + "</row>"),
+       "row 7 of sheet \"second\" holds a cell of column A after one of column B"},
+      {"cells_out_of_order_past_the_dimension",
+       secondSheet("<row r=\"1\">" + num("A1", "1") + "</row><row r=\"3\">" + num("B3", "2") + num("A3", "1") + "</row>",
+                   "<dimension ref=\"A1:B2\"/>"),
+       ""},
+      {"cell_left_of_the_dimension",
+       secondSheet("<row r=\"1\">" + num("A1", "1") + num("B1", "2") + "</row>", "<dimension ref=\"B1:C2\"/>"),
+       "xl/worksheets/sheet2.xml: row 1 of sheet \"second\" begins with a cell of column A, left of column B where the "
+       "sheet's dimension range begins, which the loaders' Go workbook reader puts at other columns or leaves out"},
+      {"cell_left_of_the_dimension_within_a_span",
+       secondSheet("<row r=\"2\" spans=\"1:3\">" + num("A2", "1") + num("C2", "3") + "</row>", "<dimension ref=\"B1:C2\"/>"),
+       "row 2 of sheet \"second\" begins with a cell of column A, left of column B"},
+      {"unreferenced_cell_left_of_the_dimension",
+       secondSheet("<row r=\"1\">" + num("", "1") + "</row>", "<dimension ref=\"C1:C1\"/>"),
+       "row 1 of sheet \"second\" begins with a cell without reference, left of column C"},
+      {"cell_without_value_left_of_the_dimension",
+       secondSheet("<row r=\"1\"><c r=\"A1\" s=\"1\"/>" + num("C1", "3") + "</row>", "<dimension ref=\"B1:C1\"/>"), ""},
+      {"dimension_written_last_corner_first",
+       secondSheet("<row r=\"1\">" + num("A1", "1") + "</row><row r=\"3\">" + num("B3", "3") + "</row>",
+                   "<dimension ref=\"A3:B1\"/>"),
+       ""},
+      {"dimension_corrected_by_a_single_cell",
+       secondSheet("<row r=\"1\">" + num("A1", "1") + "</row><row r=\"3\">" + num("B3", "3") + "</row>",
+                   "<dimension ref=\"B1:B2\"/><dimension ref=\"A1\"/>"),
+       ""},
+      {"span_end_with_sign_and_zeros",
+       secondSheet("<row r=\"1\" spans=\"x:+03\">" + num("A1", "1") + "</row><row r=\"2\" spans=\"1:00\">" +
+                   num("A2", "2") + "</row>"),
+       ""},
+      // The Go reader applies the last dimension element to all rows.
+      {"dimension_after_the_rows",
+       [] {
+         return edited(inPart("xl/worksheets/sheet2.xml", "</sheetData>", "</sheetData><dimension ref=\"B1:B1\"/>"));
+       },
+       "xl/worksheets/sheet2.xml: sheet \"second\" records a dimension range after its rows, which the loaders' Go "
+       "workbook reader applies to every row; open the workbook in Excel and save it again"},
+      {"dimension_after_the_rows_that_ends_them",
+       [] {
+         return edited(inPart("xl/worksheets/sheet2.xml", "</sheetData>",
+                              "<row r=\"3\">" + num("A3", "3") + "</row></sheetData><dimension ref=\"A1:A2\"/>"));
+       },
+       ""},
+      {"dimension_after_the_rows_that_extends_the_range",
+       secondSheet("<row r=\"1\">" + num("A1", "1") + "</row><row r=\"3\">" + num("A3", "3") + "</row>",
+                   "<dimension ref=\"A1:A1\"/>", "<dimension ref=\"A1:A5\"/>"),
+       "sheet \"second\" records a dimension range after its rows"},
       // The theme is read by the Go reader alone.
       {"theme_malformed", [] { return edited([](auto& parts) { parts.push_back({"xl/theme/theme1.xml", "<a:theme><a:x></a:theme>"}); }); },
        "xl/theme/theme1.xml: malformed XML"},

@@ -162,6 +162,11 @@ TEST(XlsxSegments, WorkbooksReadAsWholeWithTheSameReloadProblem) {
   const std::string bad_style = "<row r=\"41\"><c s=\"2\"><v>1</v></c></row>";
   const std::string merge = "<mergeCells><mergeCell ref=\"B39:C40\"/></mergeCells>";
   const std::string bad_xml = "<!-- \x01 -->";
+  // Cells that the loaders' Go workbook reader puts elsewhere: in a late
+  // row, after one that it reads alike; left of the dimension's first
+  // column; under a dimension after the rows.
+  const std::string alike = "<row r=\"41\" spans=\"1:4\"><c r=\"C41\"><v>1</v></c><c r=\"A41\"><v>2</v></c></row>";
+  const std::string out_of_order = "<row r=\"42\"><c r=\"C42\"><v>1</v></c><c r=\"A42\"><v>2</v></c></row>";
   struct Case {
     std::string sheet;
     std::string problem;
@@ -169,6 +174,12 @@ TEST(XlsxSegments, WorkbooksReadAsWholeWithTheSameReloadProblem) {
       {test::worksheetXml(rows + bad_style, "", merge) + bad_xml, "cell style 2 past the 2 cell formats"},
       {test::worksheetXml(rows, "", merge) + bad_xml, "control character U+0001"},
       {test::worksheetXml(rows, "", merge), "lies in the merged range B39:C40"},
+      {test::worksheetXml(rows + alike + out_of_order, "<dimension ref=\"A1:C42\"/>", merge),
+       "row 42 of sheet \"s\" holds a cell of column A after one of column C"},
+      {test::worksheetXml(rows, "<dimension ref=\"B1:C40\"/>"),
+       "row 1 of sheet \"s\" begins with a cell of column A, left of column B"},
+      {test::worksheetXml(rows, "", "<dimension ref=\"A1:C9\"/><dimension ref=\"B1:C9\"/>"),
+       "sheet \"s\" records a dimension range after its rows"},
   };
   for (const Case& c : cases) {
     test::RawWorkbook wb;
