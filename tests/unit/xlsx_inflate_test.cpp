@@ -118,5 +118,26 @@ TEST(XlsxInflate, IsalReadsAsLibzipReads) {
   }
 }
 
+// A stored entry libzip reads itself, and checks as the loaders' Go zip
+// reader does: a wrong CRC-32 or size is a damaged entry.
+TEST(XlsxInflate, StoredEntriesAreChecked) {
+  const std::string text = partText();
+  const std::string good = test::zipArchive({{.name = "p.xml", .data = text, .stored = true}});
+  uint32_t crc = 0;
+  std::memcpy(&crc, &good[good.find("PK\x01\x02") + 16], 4);
+  std::string wrong_crc = good, longer = good, shorter = good;
+  patchHeaders(wrong_crc, 14, 16, crc ^ 1);
+  patchHeaders(longer, 22, 24, uint32_t(text.size() + 1));
+  patchHeaders(shorter, 22, 24, uint32_t(text.size() - 1));
+  EXPECT_TRUE(readWhole(good) == text);
+  EXPECT_TRUE(readPieces(good, 7919) == text);
+  for (const std::string* archive : {&wrong_crc, &longer, &shorter}) {
+    const std::string whole = readWhole(*archive);
+    EXPECT_TRUE(whole.starts_with("error: p.xml: damaged entry (")) << whole.substr(0, 200);
+    EXPECT_NE(readPieces(*archive, 7919).find("|error: damaged entry ("), std::string::npos);
+  }
+  EXPECT_EQ(readWhole(wrong_crc), "error: p.xml: damaged entry (CRC error)");
+}
+
 }  // namespace
 }  // namespace defgen
