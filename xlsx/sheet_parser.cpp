@@ -56,14 +56,9 @@ namespace {
 // number, without blanks); nullopt when it is none or beyond column XFD.
 std::optional<uint32_t> spanEnd(std::string_view text) {
   if (!text.empty() && text[0] == '+') text.remove_prefix(1);
-  if (text.empty()) return std::nullopt;
-  uint32_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + uint32_t(c - '0');
-    if (value > kMaxColumns) return std::nullopt;
-  }
-  return value;
+  if (text.empty() || text != trimBlanks(text)) return std::nullopt;
+  if (text.find_first_not_of('0') == std::string_view::npos) return 0;
+  return parseBoundedNumber(text, kMaxColumns);
 }
 
 }  // namespace
