@@ -59,6 +59,17 @@ HANDLE openForQuery(const std::string& path) {
                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
 
+// Whether the reparse point at `path` leads elsewhere: a symbolic link or a
+// junction. Other reparse points (the placeholders of a synchronised cloud
+// folder, deduplicated files) are the files and directories they seem.
+bool isLink(const std::string& path) {
+  WIN32_FIND_DATAW data;
+  HANDLE find = FindFirstFileW(wideText(path).c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return true;
+  FindClose(find);
+  return data.dwReserved0 == IO_REPARSE_TAG_SYMLINK || data.dwReserved0 == IO_REPARSE_TAG_MOUNT_POINT;
+}
+
 }  // namespace
 
 Error writeTemporary(intptr_t handle, std::string_view data, const std::string& path) {
@@ -133,7 +144,7 @@ EntryKind entryKind(const std::string& path, Links links) {
   if (links == Links::Keep) {
     DWORD attributes = GetFileAttributesW(wideText(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return EntryKind::None;
-    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return EntryKind::Link;
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) && isLink(path)) return EntryKind::Link;
     return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? EntryKind::Directory : EntryKind::File;
   }
   HANDLE file = openForQuery(path);
