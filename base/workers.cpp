@@ -3,11 +3,18 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <system_error>
 
 namespace defgen {
 
 Workers::Workers(size_t threads) {
-  for (size_t i = 0; i < threads; ++i) threads_.emplace_back([this] { run(); });
+  // A thread the system will not give (a busy machine, a low limit) is one
+  // worker fewer; without any, every task runs inline. Thrown on, it ended
+  // the program before its final line.
+  try {
+    for (size_t i = 0; i < threads; ++i) threads_.emplace_back([this] { run(); });
+  } catch (const std::system_error&) {
+  }
 }
 
 Workers::~Workers() {

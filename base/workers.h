@@ -18,7 +18,8 @@ namespace defgen {
 
 class Workers {
  public:
-  // `threads` worker threads (0: every task runs inline).
+  // `threads` worker threads (0: every task runs inline); fewer when the
+  // system gives no more.
   explicit Workers(size_t threads);
   ~Workers();
   Workers(const Workers&) = delete;

@@ -283,6 +283,18 @@ test::ProgramRun runWithFileSizeLimit(const std::string& dir, size_t kib) {
       "/bin/bash", {"-c", "trap '' XFSZ; ulimit -f " + std::to_string(kib) + "; exec \"$0\" \"$1\"", DEFGEN_BIN, dir});
 }
 
+// A thread that cannot be created (here: each would take a 4 GiB stack in a
+// 3 GiB address space) means fewer workers, not a program that ends before
+// its final line.
+TEST_F(OutputFiles, RunWithoutWorkerThreadsStillPrintsItsLine) {
+  put("item.xlsx", table("item"));
+  test::ProgramRun run = test::runProgram(
+      "/bin/bash", {"-c", "ulimit -s 4194304 && ulimit -v 3145728 && exec \"$0\" \"$1\"", DEFGEN_BIN, root});
+  EXPECT_EQ(run.output, test::greenLine());
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_TRUE(test::fileExists(root + "def/item.go"));
+}
+
 TEST_F(OutputFiles, FailedTableFileWriteLeavesTheOldFilesWhole) {
   put("item.xlsx", table("item"));
   ASSERT_EQ(run(), std::nullopt);

@@ -72,6 +72,7 @@ fail() {
 
 # Runs a program with its output in $1, waits for the final line, then ends
 # the waiting program (a Unix signal ends a program under wine at once).
+# $1.wait says why there is no final line, when there is none.
 run_to_final_line() {
   local out=$1
   shift
@@ -80,8 +81,13 @@ run_to_final_line() {
   : >"$out"
   "$@" >"$out" 2>"$out.err" &
   pid=$!
-  end_at_final_line "$out" "$pid" 2>/dev/null
+  end_at_final_line "$out" "$pid" 2>"$out.wait"
   pid=
+}
+
+# What a run printed on standard error and what the wait saw, for a failure.
+why() {
+  echo "$(cat "$1.wait" 2>/dev/null) $(head -c 300 "$1.err" 2>/dev/null)"
 }
 
 # compare NAME LINUX_PROGRAM EXE ARGUMENT: runs both programs from
@@ -92,11 +98,11 @@ compare() {
   (cd "$work/linux" && run_to_final_line "$work/linux.out" "$linux_prog" "$arg")
   (cd "$work/windows" && run_to_final_line "$work/windows.out" "$wine" "$windows/programs/$exe" "$arg")
   if ! grep -q $'\x1b\\[0m' "$work/linux.out"; then
-    fail "$name: no final line from $(basename "$linux_prog")"
+    fail "$name: no final line from $(basename "$linux_prog"): $(why "$work/linux.out")"
   elif ! cmp -s "$work/linux.out" "$work/windows.out"; then
     fail "$name: final lines differ"
     echo "  linux:   $(cat -v "$work/linux.out")"
-    echo "  windows: $(cat -v "$work/windows.out") $(head -c 300 "$work/windows.out.err")"
+    echo "  windows: $(cat -v "$work/windows.out") $(why "$work/windows.out")"
   elif ! diff -r "$work/linux" "$work/windows" >"$work/tree.diff"; then
     fail "$name: def trees differ; both printed $(cat -v "$work/linux.out")"
     head -20 "$work/tree.diff"
@@ -153,7 +159,7 @@ run_to_final_line "$work/windows.out" "$wine" "$windows/programs/defgen.exe" "$w
 if cmp -s "$work/linux.out" "$work/windows.out" && diff -r "$work/linux" "$work/windows" >/dev/null; then
   echo "same: defgen with the Windows path $windows_path"
 else
-  fail "defgen with the Windows path $windows_path: $(cat -v "$work/windows.out")"
+  fail "defgen with the Windows path $windows_path: $(cat -v "$work/windows.out") $(why "$work/windows.out")"
 fi
 
 # In a console (wine's console on a pseudo terminal) the line shows as UTF-8
@@ -167,10 +173,14 @@ if command -v script >/dev/null; then
     "$work/console.log" >/dev/null 2>&1 &
   console=$!
   shown=
-  for _ in $(seq 1 600); do
+  # As long as the program runs, up to the wait's limit (a loaded machine
+  # can stall it for long).
+  started=$SECONDS
+  while [ $((SECONDS - started)) -lt 600 ]; do
     # wine draws blanks as cursor moves: compare the text without blanks.
     shown=$(sed -e 's/\x1b\[[0-9;?]*[A-Za-z]//g' -e 's/[ \r]//g' "$work/console.log" 2>/dev/null | grep -F "$expected")
     [ -n "$shown" ] && break
+    kill -0 "$console" 2>/dev/null || break
     sleep 0.05
   done
   kill -TERM "$(cat "$work/console.pid" 2>/dev/null)" 2>/dev/null
