@@ -27,24 +27,6 @@ uint32_t decode(std::string_view s, size_t len) {
   return (byte(0) & 0x07) << 18 | (byte(1) & 0x3F) << 12 | (byte(2) & 0x3F) << 6 | (byte(3) & 0x3F);
 }
 
-void encode(uint32_t r, std::string& out) {
-  if (r < 0x80) {
-    out += char(r);
-  } else if (r < 0x800) {
-    out += char(0xC0 | r >> 6);
-    out += char(0x80 | (r & 0x3F));
-  } else if (r < 0x10000) {
-    out += char(0xE0 | r >> 12);
-    out += char(0x80 | (r >> 6 & 0x3F));
-    out += char(0x80 | (r & 0x3F));
-  } else {
-    out += char(0xF0 | r >> 18);
-    out += char(0x80 | (r >> 12 & 0x3F));
-    out += char(0x80 | (r >> 6 & 0x3F));
-    out += char(0x80 | (r & 0x3F));
-  }
-}
-
 uint32_t folded(uint32_t r) {
   if (r >= 'A' && r <= 'Z') return r + ('a' - 'A');
   const Fold* at = std::lower_bound(std::begin(kFolds), std::end(kFolds), r,
@@ -60,16 +42,16 @@ std::string goFoldedName(std::string_view name) {
   for (size_t i = 0; i < name.size();) {
     const unsigned char c = static_cast<unsigned char>(name[i]);
     if (c < 0x80) {
-      encode(folded(c), out);
+      appendUtf8(out, folded(c));
       ++i;
       continue;
     }
     const size_t len = utf8SequenceLength(name.substr(i));
     if (len == 0) {
-      encode(0xFFFD, out);
+      appendUtf8(out, 0xFFFD);
       ++i;
     } else {
-      encode(folded(decode(name.substr(i), len)), out);
+      appendUtf8(out, folded(decode(name.substr(i), len)));
       i += len;
     }
   }

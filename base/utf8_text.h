@@ -3,6 +3,7 @@
 // U+10FFFF), for texts from workbooks that end up in messages or generated
 // code, where invalid bytes must not appear raw.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,25 @@ inline size_t utf8SequenceLength(std::string_view s) {
     if ((byte(k) & 0xC0) != 0x80) return 0;
   }
   return len;
+}
+
+// Appends the UTF-8 form of the code point `code` (at most U+10FFFF).
+inline void appendUtf8(std::string& out, uint32_t code) {
+  if (code < 0x80) {
+    out += char(code);
+  } else if (code < 0x800) {
+    out += char(0xC0 | (code >> 6));
+    out += char(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    out += char(0xE0 | (code >> 12));
+    out += char(0x80 | ((code >> 6) & 0x3F));
+    out += char(0x80 | (code & 0x3F));
+  } else {
+    out += char(0xF0 | (code >> 18));
+    out += char(0x80 | ((code >> 12) & 0x3F));
+    out += char(0x80 | ((code >> 6) & 0x3F));
+    out += char(0x80 | (code & 0x3F));
+  }
 }
 
 // `text` with every byte that is not part of valid UTF-8 written as \xNN

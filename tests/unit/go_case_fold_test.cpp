@@ -10,6 +10,7 @@
 #include <map>
 #include <sstream>
 
+#include "base/utf8_text.h"
 #include "tests/support/workbook_writer.h"
 
 namespace defgen {
@@ -62,21 +63,7 @@ std::string runText(const std::string& command) {
 
 std::string utf8(uint32_t r) {
   std::string out;
-  if (r < 0x80) {
-    out += char(r);
-  } else if (r < 0x800) {
-    out += char(0xC0 | r >> 6);
-    out += char(0x80 | (r & 0x3F));
-  } else if (r < 0x10000) {
-    out += char(0xE0 | r >> 12);
-    out += char(0x80 | (r >> 6 & 0x3F));
-    out += char(0x80 | (r & 0x3F));
-  } else {
-    out += char(0xF0 | r >> 18);
-    out += char(0x80 | (r >> 12 & 0x3F));
-    out += char(0x80 | (r >> 6 & 0x3F));
-    out += char(0x80 | (r & 0x3F));
-  }
+  appendUtf8(out, r);
   return out;
 }
 
