@@ -63,6 +63,12 @@ fi
 probe=$(timeout 300 "$wine" cmd.exe /c echo wine-runs 2>"$work/probe.err" | tr -d '\r')
 [ "$probe" = wine-runs ] || skip "wine cannot run programs here: $(head -c 300 "$work/probe.err" | tr '\n' ' ')"
 touch "$WINEPREFIX/.ready"
+# One wine server for all the runs, kept up to a minute after the last
+# program ends (the clean-up ends it at once). By default it exits three
+# seconds after each program and the next program starts another: on a
+# loaded machine, where gaps between runs are longer, every run would hang
+# on a server start of its own.
+[ -n "$wineserver" ] && "$wineserver" -p60
 
 failures=0
 fail() {
