@@ -44,7 +44,7 @@ Error readConstDefinitions(const ColumnPlace& place, const Column& column, Const
     std::string_view line = trimSet(rest.substr(0, line_feed), kConstLineTrim);
     if (line.starts_with(kFilterMark)) {
       ++out.filter_lines;
-    } else if (holdsConstDefinition(line)) {
+    } else if (holdsConstDefinition(line) && isWholeConstDefinition(line)) {
       std::string name = constantName(column.field, line);
       if (!declared.insert(name).second)
         return duplicateConstantError(place.workbook_path, place.sheet, place.column, name);

@@ -47,4 +47,21 @@ bool holdsConstDefinition(std::string_view line) {
   return RE2::PartialMatch(line, kConstDefinition);
 }
 
+bool isWholeConstDefinition(std::string_view line) {
+  static const RE2 kWholeDefinition(
+      R"([a-zA-Z]\w*\s*=\s*(\d+|\d+<<\d+|\d+(?:[\|\+\-\^]\d+)+)(?:\s*//.*)?)");
+  std::string value;
+  if (!RE2::FullMatch(line, kWholeDefinition, &value)) return false;
+  // A number with a leading zero is octal in Go, where 8 and 9 are no digits.
+  for (size_t start = 0; start < value.size();) {
+    size_t end = value.find_first_not_of("0123456789", start);
+    if (end == std::string::npos) end = value.size();
+    const std::string_view number = std::string_view(value).substr(start, end - start);
+    if (number.size() > 1 && number[0] == '0' && number.find_first_of("89") != std::string_view::npos) return false;
+    start = end == value.size() ? end : value.find_first_of("0123456789", end);
+    if (start == std::string::npos) break;
+  }
+  return true;
+}
+
 }  // namespace defgen

@@ -20,4 +20,10 @@ bool passesNameTest(std::string_view name);
 // The const-definition pattern, found anywhere in the line.
 bool holdsConstDefinition(std::string_view line);
 
+// The line is one definition and nothing more: name, "=", the value, and
+// optionally a "//" comment, with no number that Go reads as a bad octal
+// literal (08, 019). Only such a line, after styling, is a Go constant
+// declaration; "a = 5 extra text" holds a definition but is none.
+bool isWholeConstDefinition(std::string_view line);
+
 }  // namespace defgen

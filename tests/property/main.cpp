@@ -44,6 +44,22 @@ std::string knownClasses(const WorkbookSet& set) {
   return out;
 }
 
+// Shapes of input that once broke the pipeline, so that the seeds that
+// hold them can be found again: a table whose rows are all skipped.
+std::string features(const WorkbookSet& set) {
+  std::string out;
+  for (const Workbook& book : set.workbooks) {
+    const Sheet& main = book.sheets[0];
+    bool kept = false;
+    for (size_t r = 4; r < main.rows.size(); ++r) kept |= !main.rows[r].empty() && !main.rows[r][0].empty();
+    if (!kept && main.columns[0].base != "unique") {
+      out = "all-rows-skipped";
+      break;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -64,7 +80,8 @@ int main(int argc, char** argv) {
   info << "seed=" << seed << "\n"
        << "base_paths=" << paths(base) << "\n"
        << "res_skips=" << skippedByRes(base) << "\n"
-       << "base_known=" << knownClasses(base) << "\n";
+       << "base_known=" << knownClasses(base) << "\n"
+       << "features=" << features(base) << "\n";
   if (mutate) {
     std::filesystem::create_directories(dir + "/mutated");
     writeSet(mutated, dir + "/mutated");

@@ -297,7 +297,8 @@ class Mutator {
     if (places.empty()) return false;
     const Place p = random_.pick(places);
     const std::string before = sheetOf(p).rows[3][p.column].value;
-    const std::string line = random_.pick<std::string>({"max_level", "= 5", "a = b", "a = 5 extra text", "10 = max"});
+    const std::string line = random_.pick<std::string>({"max_level", "= 5", "a = b", "a = 5 extra text", "10 = max",
+                                                      "a = 08", "b = 1|09"});
     put(p, text(before + "\n" + line), "header", false);
     m_.what = "const definitions gain the line \"" + line + "\"";
     return true;
@@ -476,13 +477,14 @@ class Mutator {
           if (o != w && !set_.workbooks[o].res_skips) others.push_back(o);
         }
         if (others.empty()) return false;
-        const std::string other = baseName(set_.workbooks[random_.pick(others)].path);
+        const std::string other_path = set_.workbooks[random_.pick(others)].path;
+        const std::string other = baseName(other_path);
         std::string name = other;
         if (random_.percent(50)) {
           name[0] = name[0] >= 'a' && name[0] <= 'z' ? char(name[0] - 32) : char(name[0] | 32);
           rename(w, dir + name, "a file name that differs from another only in letter case");
         } else {
-          rename(w, (dir.empty() ? "other/" : "") + name, "a file name that another directory has too");
+          rename(w, (dirName(other_path).empty() ? "other/" : "") + name, "a file name that another directory has too");
         }
         return true;
       }

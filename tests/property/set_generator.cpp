@@ -222,7 +222,8 @@ class Builder {
 
   std::string constDefinitions() {
     std::vector<std::string> lines = {"first = 1 // 第一种", "second = 2", "third = 3 // third_one", "all = 1|2|4",
-                                      "flag = 1<<3", "max_level=10", "big = 2147483647", "  spaced = 5  "};
+                                      "flag = 1<<3", "max_level=10", "big = 2147483647", "  spaced = 5  ", "oct = 010 // 八",
+                                      "done = 4 //"};
     random_.shuffle(lines);
     std::string text;
     for (int n = random_.between(1, 3); n > 0; --n) text += lines[n] + "\n";

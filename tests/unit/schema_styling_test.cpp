@@ -75,6 +75,29 @@ TEST(ConstDefinitionPattern, IsSearchedAnywhereInTheLine) {
   for (const auto& c : cases) EXPECT_EQ(holdsConstDefinition(c.text), c.passes) << c.text;
 }
 
+// Only a whole definition becomes a Go constant declaration.
+TEST(ConstDefinitionPattern, WholeDefinitionIsNameValueAndComment) {
+  const PatternCase cases[] = {
+      {"max_level = 10", true},
+      {"a=1<<3", true},
+      {"b = 1|2|4 // mask", true},
+      {"c = 3 //", true},
+      {"d = 007", true},
+      {"e = 0", true},
+      {"f = 10 // 08 in a comment", true},
+      {"v\t=\t7", true},
+      {"a = 5 extra text", false},
+      {"x = 1*2", false},
+      {"prefix 9 k=3", false},
+      {"_a = 1", false},
+      {"a = 08", false},
+      {"a = 1|019", false},
+      {"a = 1<<09", false},
+      {"a = b", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(isWholeConstDefinition(c.text), c.passes) << c.text;
+}
+
 TEST(TypeText, BaseTypeAndFieldType) {
   struct Case {
     const char* type_text;
