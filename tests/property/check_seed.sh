@@ -7,7 +7,8 @@
 #          mutated workbook through the table's loader, which must refuse it
 #          and keep its records.
 #   red:   the line names a workbook of the set.
-# A base set must be green and a mutated one red.
+# A base set must be green (red where it holds input the programs refuse:
+# set.txt's base_expect) and a mutated one red.
 # Prints one line per run: "run SEED PROGRAM SET green|red|failed DETAIL",
 # and for a failed seed a line "note SEED ..." on its mutation.
 # usage: check_seed.sh SEED BUILD_DIR WORK_ROOT
@@ -68,7 +69,8 @@ judge() {
   out=$(bash "$here/../go/run_defgen.sh" "$build/$prog" "$in" 2>&1)
   status=$?
   line=$(printf '%s' "$out" | sed 's/\x1b\[[0-9;]*m//g' | head -n 1)
-  expect=green
+  expect=$(field base_expect)
+  [ -n "$expect" ] || expect=green
   [ "$set" = mutated ] && expect=red
   if [ $status -ne 0 ]; then
     echo "run $seed $prog $set failed the program did not end cleanly: $out"

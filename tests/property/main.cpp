@@ -31,17 +31,18 @@ std::string skippedByRes(const WorkbookSet& set) {
 
 // The classes of input whose handling is being built now that the set holds.
 std::string knownClasses(const WorkbookSet& set) {
-  bool height = false, without_r = false;
-  for (const Workbook& book : set.workbooks) {
-    without_r |= book.cells_without_r;
-    for (const Sheet& sheet : book.sheets) height |= sheet.height_rows > 0;
-  }
-  std::vector<std::string> classes = set.known;
-  if (height) classes.push_back("height-rows");
-  if (without_r) classes.push_back("cells-without-r");
   std::string out;
-  for (const std::string& name : classes) out += (out.empty() ? "" : ",") + name;
+  for (const std::string& name : set.known) out += (out.empty() ? "" : ",") + name;
   return out;
+}
+
+// What the programs must say of the unmutated set: red where it holds what
+// the loaders' reader cannot read (cells without r in a sheet without a
+// dimension range) or a json column's row 4 that is no Go declaration.
+std::string expected(const WorkbookSet& set) {
+  bool red = set.refused;
+  for (const Workbook& book : set.workbooks) red |= book.cells_without_r;
+  return red ? "red" : "green";
 }
 
 // Shapes of input that once broke the pipeline, so that the seeds that
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
        << "base_paths=" << paths(base) << "\n"
        << "res_skips=" << skippedByRes(base) << "\n"
        << "base_known=" << knownClasses(base) << "\n"
+       << "base_expect=" << expected(base) << "\n"
        << "features=" << features(base) << "\n";
   if (mutate) {
     std::filesystem::create_directories(dir + "/mutated");

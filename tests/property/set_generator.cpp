@@ -275,9 +275,10 @@ class Builder {
     column.type = random_.pick<std::string>({"note", "int", "whatever", "", "json", "string,x"});
     if (random_.percent(40)) {
       column.param = text("备注");
-      // Row 4 of a json column is copied into the table file as Go text,
-      // named or not.
-      if (column.type == "json") known_.insert("json-decl-unnamed");
+      // Row 4 of a json column is read as Go declarations, named or not: a
+      // note there is refused (in a draft, which defgen-res skips, none).
+      if (column.type == "json" && draft_) column.param = {};
+      else if (column.type == "json") refused_ = true;
     }
     column.comment = random_.pick(kComments);
     return column;
@@ -509,7 +510,7 @@ class Builder {
     }
     if (main.rows.size() == 4) main.rows.push_back(skippedRow(columns, book.sheets));
     if (book.raw && random_.percent(4)) main.height_rows = random_.between(1, 3);
-    if (book.raw && random_.percent(3)) book.cells_without_r = true;
+    if (book.raw && !plan.draft && random_.percent(3)) book.cells_without_r = true;
     return book;
   }
 
@@ -548,6 +549,7 @@ class Builder {
 
  public:
   std::set<std::string> known_;  // in-flight classes of input the set holds
+  bool refused_ = false;         // input that the programs refuse
 };
 
 }  // namespace
@@ -574,6 +576,7 @@ WorkbookSet generateSet(Random& random) {
   Builder builder(random);
   WorkbookSet set = builder.build();
   set.known.assign(builder.known_.begin(), builder.known_.end());
+  set.refused = builder.refused_;
   return set;
 }
 

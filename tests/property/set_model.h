@@ -57,6 +57,7 @@ struct WorkbookSet {
   std::vector<Workbook> workbooks;
   std::vector<std::string> directories;  // empty directories to create too
   std::vector<std::string> known;        // in-flight classes of input it holds
+  bool refused = false;                  // holds input the programs refuse
 };
 
 // One change that breaks exactly one thing, and where.
