@@ -521,7 +521,12 @@ class Builder {
       row.push_back(random_.percent(50) ? valueOf(column, sheets) : text("not a value"));
     }
     row[0] = {};
-    if (std::all_of(row.begin(), row.end(), [](const Cell& c) { return c.empty(); })) row.back() = text("x");
+    // A row must store a cell to be a row; right of the names when there is
+    // no other column.
+    if (std::all_of(row.begin(), row.end(), [](const Cell& c) { return c.empty(); })) {
+      if (row.size() == 1) row.push_back(text("x"));
+      else row.back() = text("x");
+    }
     return row;
   }
 
