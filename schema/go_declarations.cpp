@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <set>
+#include <utility>
 
 #include "schema/header_messages.h"
 
@@ -15,6 +16,70 @@ using Kind = GoDeclaration::Kind;
 // Reads declarations and types from the tokens of one text, whose brackets
 // pair up (goTokens checked that). Each step returns false after it has
 // noted the problem at the token where it stopped.
+// The text of a tag literal: a raw string without its backquotes (and
+// carriage returns), an interpreted one with \" and \\ read.
+std::string tagText(std::string_view literal) {
+  std::string text;
+  const bool raw = literal.front() == '`';
+  for (size_t k = 1; k + 1 < literal.size(); ++k) {
+    if (raw && literal[k] == '\r') continue;
+    if (!raw && literal[k] == '\\' && k + 2 < literal.size()) ++k;
+    text += literal[k];
+  }
+  return text;
+}
+
+// Go's exported names start with an upper-case letter; a name that starts
+// with another letter than A to Z counts as not exported here.
+bool exportedName(std::string_view name) { return !name.empty() && name[0] >= 'A' && name[0] <= 'Z'; }
+
+// The key:"value" pairs of a tag, as go vet's struct tag check reads them;
+// false where it reports the tag.
+bool structTagPairs(std::string_view tag, std::vector<std::pair<std::string, std::string>>& pairs) {
+  for (int n = 0; !tag.empty(); ++n) {
+    if (n > 0 && tag[0] != ' ') return false;
+    tag.remove_prefix(std::min(tag.find_first_not_of(' '), tag.size()));
+    if (tag.empty()) break;
+    size_t i = 0;
+    while (i < tag.size() && tag[i] > ' ' && tag[i] != ':' && tag[i] != '"' && tag[i] != 0x7f) ++i;
+    if (i == 0 || i + 1 >= tag.size() || tag[i] != ':' || tag[i + 1] != '"') return false;
+    const std::string key(tag.substr(0, i));
+    tag.remove_prefix(i + 1);
+    std::string value;
+    size_t j = 1;
+    for (; j < tag.size() && tag[j] != '"'; ++j) {
+      if (tag[j] == '\\') {
+        if (++j >= tag.size()) return false;
+        const char e = tag[j];
+        if (e != '"' && e != '\\' && e != 'n' && e != 't' && e != 'r') return false;
+        value += e == 'n' ? '\n' : e == 't' ? '\t' : e == 'r' ? '\r' : e;
+        continue;
+      }
+      if (tag[j] == '\n') return false;
+      value += tag[j];
+    }
+    if (j >= tag.size()) return false;
+    tag.remove_prefix(j + 1);
+    // Blanks where the json, xml and asn1 readers would not expect them.
+    if (key == "json" || key == "xml" || key == "asn1") {
+      std::string_view rest = value;
+      if (key == "xml") {
+        if (rest.find_first_not_of(' ') != 0 || (!rest.empty() && rest.back() == ' ')) return false;
+        if (std::count(rest.begin(), rest.end(), ' ') > 1) return false;
+        const size_t comma = rest.find(',');
+        if (comma != std::string_view::npos && comma > 0 && rest[comma - 1] == ' ') return false;
+      }
+      const size_t comma = rest.find(',');
+      if (key == "asn1" || comma != std::string_view::npos) {
+        if (comma != std::string_view::npos) rest = rest.substr(comma + 1);
+        if (rest.find(' ') != std::string_view::npos) return false;
+      }
+    }
+    pairs.emplace_back(key, std::move(value));
+  }
+  return true;
+}
+
 class DeclarationReader {
  public:
   explicit DeclarationReader(const std::vector<GoToken>& tokens) : t_(tokens) {}
@@ -83,14 +148,13 @@ class DeclarationReader {
   // partner.
   void skipBracketed() { i_ = pastPartner(i_); }
 
-  bool declare(Kind kind, std::string name, int line, std::vector<GoTypeName> uses = {},
-               std::string receiver = {}) {
-    if (name == "_") return true;
-    if (name == "init" && kind != Kind::Method) {
-      if (kind != Kind::Func) return problem(goInitNotFunction());
+  bool declare(GoDeclaration declared) {
+    if (declared.name == "_") return true;
+    if (declared.name == "init" && declared.kind != Kind::Method) {
+      if (declared.kind != Kind::Func) return problem(goInitNotFunction());
       return true;  // any number of init functions, none a name
     }
-    out_->push_back({kind, std::move(name), line, std::move(receiver), std::move(uses)});
+    out_->push_back(std::move(declared));
     return true;
   }
 
@@ -127,16 +191,39 @@ class DeclarationReader {
   }
 
   bool typeSpec() {
-    const int line = peek().line;
-    std::string declared;
-    if (!name(declared)) return false;
+    GoDeclaration declared;
+    declared.kind = Kind::Type;
+    declared.line = peek().line;
+    if (!name(declared.name)) return false;
     std::set<std::string> parameters;
-    if (peek().is("[") && typeParameters()) readTypeParameters(parameters);
-    if (peek().is("=")) take();
-    std::vector<GoTypeName> uses;
-    if (!type(uses)) return false;
-    std::erase_if(uses, [&](const GoTypeName& u) { return u.package.empty() && parameters.contains(u.name); });
-    return declare(Kind::Type, std::move(declared), line, std::move(uses));
+    if (peek().is("[") && typeParameters()) {
+      readTypeParameters(parameters);
+      declared.generic = true;
+    }
+    if (peek().is("=")) {
+      take();
+      declared.alias = true;
+    }
+    declared.form = formOf(peek());
+    value_uses_ = &declared.value_uses;
+    if (declared.form == GoDeclaration::Form::Struct) fields_ = &declared.fields;
+    const bool read = type(declared.uses);
+    value_uses_ = nullptr;
+    fields_ = nullptr;
+    if (!read) return false;
+    const auto parameter = [&](const GoTypeName& u) { return u.package.empty() && parameters.contains(u.name); };
+    std::erase_if(declared.uses, parameter);
+    std::erase_if(declared.value_uses, parameter);
+    return declare(std::move(declared));
+  }
+
+  static GoDeclaration::Form formOf(const GoToken& t) {
+    using Form = GoDeclaration::Form;
+    if (t.is("struct")) return Form::Struct;
+    if (t.is("interface")) return Form::Interface;
+    if (t.is("*")) return Form::Pointer;
+    if (t.kind == GoToken::Kind::Identifier) return Form::Name;
+    return Form::Other;
   }
 
   // Whether "type T [" opens type parameters rather than an array length,
@@ -198,7 +285,11 @@ class DeclarationReader {
       if (!typed_var && (!expect("=") || !expressions())) return false;
     }
     for (auto& [declared, line] : names) {
-      if (!declare(kind, std::move(declared), line)) return false;
+      GoDeclaration d;
+      d.kind = kind;
+      d.name = std::move(declared);
+      d.line = line;
+      if (!declare(std::move(d))) return false;
     }
     return true;
   }
@@ -217,19 +308,21 @@ class DeclarationReader {
 
   bool function() {
     take();  // func
-    std::string receiver;
-    if (peek().is("(") && !readReceiver(receiver)) return false;
-    const int line = peek().line;
-    std::string declared;
-    if (!name(declared)) return false;
+    GoDeclaration declared;
+    declared.kind = Kind::Func;
+    if (peek().is("(")) {
+      if (!readReceiver(declared.receiver, declared.pointer_receiver)) return false;
+      declared.kind = Kind::Method;
+    }
+    declared.line = peek().line;
+    if (!name(declared.name)) return false;
     if (peek().is("[")) skipBracketed();  // type parameters
     if (!peek().is("(")) return problem(goTokenExpected("("));
     skipBracketed();
     if (!result()) return false;
     if (!peek().is("{")) return problem(goFunctionBodyMissing());
     skipBracketed();
-    if (!receiver.empty()) return declare(Kind::Method, std::move(declared), line, {}, std::move(receiver));
-    return declare(Kind::Func, std::move(declared), line);
+    return declare(std::move(declared));
   }
 
   // A function's results: a parenthesised list, one type, or none.
@@ -244,7 +337,7 @@ class DeclarationReader {
   }
 
   // "(r *T)", "(r T[P])", "(T)": the name of the receiver's type.
-  bool readReceiver(std::string& receiver) {
+  bool readReceiver(std::string& receiver, bool& pointer) {
     const size_t end = pastPartner(i_) - 1;  // the closing ")"
     size_t k = i_ + 1;
     const auto at = [&](size_t j) -> const GoToken& { return t_[std::min(j, end)]; };
@@ -252,7 +345,10 @@ class DeclarationReader {
         (at(k + 1).kind == GoToken::Kind::Identifier || at(k + 1).is("*") || at(k + 1).is("("))) {
       ++k;  // the receiver's own name
     }
-    while (at(k).is("*") || at(k).is("(")) ++k;
+    while (at(k).is("*") || at(k).is("(")) {
+      if (at(k).is("*")) pointer = true;
+      ++k;
+    }
     if (k >= end || at(k).kind != GoToken::Kind::Identifier) return problem(goBadReceiver());
     receiver = std::string(at(k).text);
     i_ = end + 1;
@@ -277,39 +373,41 @@ class DeclarationReader {
     }
     if (t.is("*")) {
       take();
-      return type(uses);
+      return indirect([&] { return type(uses); });
     }
     if (t.is("[")) {
       if (peek(1).is("]")) {
         take();
         take();
-      } else {
-        skipBracketed();  // an array's length
+        return indirect([&] { return type(uses); });
       }
+      skipBracketed();  // an array's length: its elements are held by value
       return type(uses);
     }
     if (t.is("map")) {
       take();
-      return expect("[") && type(uses) && expect("]") && type(uses);
+      return indirect([&] { return expect("[") && type(uses) && expect("]") && type(uses); });
     }
     if (t.is("chan")) {
       take();
       if (peek().is("<-")) take();
-      return type(uses);
+      return indirect([&] { return type(uses); });
     }
     if (t.is("<-")) {
       take();
-      return expect("chan") && type(uses);
+      return indirect([&] { return expect("chan") && type(uses); });
     }
     if (t.is("func")) {
       take();
       if (!peek().is("(")) return problem(goTokenExpected("("));
       skipBracketed();  // parameters, not followed
-      return result();
+      return indirect([&] { return result(); });
     }
     if (t.is("struct")) {
       take();
-      return fields(uses);
+      // Only the declared type's own struct lists its fields.
+      std::vector<GoField>* own = std::exchange(fields_, nullptr);
+      return fields(uses, own);
     }
     if (t.is("interface")) {
       take();
@@ -329,24 +427,45 @@ class DeclarationReader {
       used.package = used.name;
       if (!name(used.name)) return false;
     }
+    if (value_uses_ && indirection_ == 0) value_uses_->push_back(used);
     uses.push_back(std::move(used));
     if (!peek().is("[")) return true;
     take();
-    while (true) {
-      if (!type(uses)) return false;
-      if (!peek().is(",")) break;
-      take();
-      if (peek().is("]")) break;  // a trailing comma
-    }
-    return expect("]");
+    // Type arguments are not followed for cycles: whether the generic type
+    // holds them by value is its own declaration's affair.
+    return indirect([&] {
+      while (true) {
+        if (!type(uses)) return false;
+        if (!peek().is(",")) break;
+        take();
+        if (peek().is("]")) break;  // a trailing comma
+      }
+      return expect("]");
+    });
   }
 
-  bool fields(std::vector<GoTypeName>& uses) {
-    return expect("{") && statements("}", [&](bool) { return field(uses); });
+  // Reads a type that is reached through an indirection.
+  template <typename Read>
+  bool indirect(Read read) {
+    ++indirection_;
+    const bool ok = read();
+    --indirection_;
+    return ok;
+  }
+
+  // A struct's fields; `own` (when given) gets their names and types. Two
+  // fields of one name are refused, as Go does.
+  bool fields(std::vector<GoTypeName>& uses, std::vector<GoField>* own) {
+    std::vector<GoField> listed;
+    std::set<std::pair<std::string, std::string>> listed_tags;
+    if (!expect("{") || !statements("}", [&](bool) { return field(uses, listed, listed_tags); })) return false;
+    if (own) *own = std::move(listed);
+    return true;
   }
 
   // "a, b T", "T", "*T", "pkg.T", "T[P]", each with an optional tag.
-  bool field(std::vector<GoTypeName>& uses) {
+  bool field(std::vector<GoTypeName>& uses, std::vector<GoField>& listed,
+             std::set<std::pair<std::string, std::string>>& listed_tags) {
     const GoToken& t = peek();
     bool embedded = t.is("*");
     if (!embedded && t.kind != GoToken::Kind::Identifier) return problem(goNameExpected());
@@ -356,22 +475,80 @@ class DeclarationReader {
       embedded = after.is(".") || endsField(after) ||
                  (after.is("[") && endsField(t_[std::min(pastPartner(i_ + 1), t_.size() - 1)]));
     }
+    std::vector<std::pair<std::string, int>> names;
     if (!embedded) {
-      take();
+      names.emplace_back(std::string(take().text), t.line);
       while (peek().is(",")) {
         take();
-        std::string unused;
-        if (!name(unused)) return false;
+        const int line = peek().line;
+        std::string more;
+        if (!name(more)) return false;
+        names.emplace_back(std::move(more), line);
       }
     }
+    const size_t start = i_;
+    const size_t used_before = uses.size();
     if (!type(uses)) return false;
-    if (peek().isString()) take();  // the tag
+    std::string written;
+    for (size_t k = start; k < i_; ++k) written += t_[k].text;
+    if (embedded && uses.size() > used_before) names.emplace_back(uses[used_before].name, t.line);
+    for (auto& [field_name, line] : names) {
+      if (field_name != "_" && std::any_of(listed.begin(), listed.end(),
+                                           [&](const GoField& f) { return f.name == field_name; })) {
+        error_ = GoSyntaxError{line, goDuplicateField(field_name)};
+        return false;
+      }
+      listed.push_back({field_name, written});
+    }
+    if (peek().isString()) {
+      const GoToken& tag = take();
+      if (!checkTag(tag, names, embedded, listed_tags)) return false;
+    }
+    return true;
+  }
+
+  // A field's tag as go vet reads it: key:"value" pairs, one blank
+  // between them; a json or xml name once per struct; no such tag on a
+  // field that is not exported.
+  bool checkTag(const GoToken& token, const std::vector<std::pair<std::string, int>>& names, bool embedded,
+                std::set<std::pair<std::string, std::string>>& listed_tags) {
+    const std::string tag = tagText(token.text);
+    std::vector<std::pair<std::string, std::string>> pairs;
+    if (!structTagPairs(tag, pairs)) {
+      error_ = GoSyntaxError{token.line, goBadStructTag(token.text)};
+      return false;
+    }
+    for (const auto& [key, value] : pairs) {
+      if (key != "json" && key != "xml") continue;
+      if (value.empty() || value == "-") continue;
+      if (!embedded) {
+        for (const auto& [field_name, line] : names) {
+          if (!exportedName(field_name)) {
+            error_ = GoSyntaxError{line, goUnexportedTaggedField(field_name, key)};
+            return false;
+          }
+        }
+      }
+      const std::string name = value.substr(0, value.find(','));
+      if (name.empty()) continue;
+      std::string space = key;
+      if (key == "xml" && ("," + value + ",").find(",attr,") != std::string::npos) space += " attribute";
+      if (!listed_tags.emplace(space, name).second) {
+        error_ = GoSyntaxError{token.line, goRepeatedTagName(key, name)};
+        return false;
+      }
+    }
     return true;
   }
 
   const std::vector<GoToken>& t_;
   size_t i_ = 0;
   std::vector<GoDeclaration>* out_ = nullptr;
+  // While a type declaration is read: where its by-value uses and its
+  // struct's fields go, and how many indirections lead to the current type.
+  std::vector<GoTypeName>* value_uses_ = nullptr;
+  std::vector<GoField>* fields_ = nullptr;
+  int indirection_ = 0;
   std::optional<GoSyntaxError> error_;
 };
 
@@ -399,6 +576,14 @@ bool isGoPredeclaredType(std::string_view name) {
       "uint",   "uint8",  "uint16",    "uint32",     "uint64", "uintptr", "any",
   };
   return std::find(kTypes.begin(), kTypes.end(), name) != kTypes.end();
+}
+
+bool isGoPredeclaredName(std::string_view name) {
+  static constexpr std::array<std::string_view, 20> kOthers = {
+      "comparable", "true", "false", "iota", "nil", "append", "cap",   "close", "complex", "copy",
+      "delete",     "imag", "len",   "make", "new", "panic",  "print", "println", "real",  "recover",
+  };
+  return isGoPredeclaredType(name) || std::find(kOthers.begin(), kOthers.end(), name) != kOthers.end();
 }
 
 }  // namespace defgen

@@ -200,6 +200,29 @@ std::string goFunctionBodyMissing() { return "函数缺少函数体"; }
 std::string goBadReceiver() { return "方法的接收者格式不正确"; }
 std::string goInitNotFunction() { return "init只能声明为函数"; }
 
+std::string goDuplicateField(std::string_view name) {
+  return formatted("结构体的字段名称重复：\"%s\"", shown(name).c_str());
+}
+
+std::string goBadStructTag(std::string_view tag) {
+  return formatted("结构体字段的标签格式不正确，应为key:\"value\"，以一个空格分隔：\"%s\"", shown(tag).c_str());
+}
+
+std::string goUnexportedTaggedField(std::string_view name, std::string_view key) {
+  return formatted("字段\"%s\"没有导出（不以大写字母开头），不能有%s标签", shown(name).c_str(),
+                   std::string(key).c_str());
+}
+
+std::string goRepeatedTagName(std::string_view key, std::string_view name) {
+  return formatted("%s标签的名称\"%s\"在结构体中重复", std::string(key).c_str(), shown(name).c_str());
+}
+
+std::string jsonTextPredeclaredNameError(std::string_view name, const std::string& sf, int sheet, int column) {
+  return formatted(
+      "json字段第四行声明的名称是Go的预声明标识符，生成的代码要用到它，在文件%s第%d张表第%d列，名称为：\"%s\"",
+      sf.c_str(), sheet, column, shown(name).c_str());
+}
+
 std::string nameClashError(std::string_view name, const std::string& first_sf, int first_sheet,
                            const std::string& workbook_path, int sheet) {
   return formatted(
@@ -274,6 +297,59 @@ std::string jsonTextReceiverUndeclaredError(const std::string& workbook_path, in
       "json字段第四行声明的方法的接收者类型在所有表文件中都没有声明，在文件%s第%d张表第%d列，方法为：\"%s\"，"
       "接收者类型为：\"%s\"",
       workbook_path.c_str(), sheet, column, shown(method).c_str(), shown(receiver).c_str());
+}
+
+std::string jsonTypeNotATypeError(const std::string& sf, int sheet, int column, std::string_view type_name,
+                                  std::string_view name) {
+  return formatted(
+      "json字段的类型或第四行声明的类型用到的名称不是类型，而是函数、变量或常量，在文件%s第%d张表第%d列，"
+      "类型为：\"%s\"，不是类型的是：\"%s\"",
+      sf.c_str(), sheet, column, shown(type_name).c_str(), shown(name).c_str());
+}
+
+std::string jsonElementTypeLocalNameError(const std::string& sf, int sheet, int column, std::string_view type_name,
+                                          std::string_view element) {
+  return formatted(
+      "主表json字段的元素类型与生成的函数中的局部变量同名，在文件%s第%d张表第%d列，类型名为：\"%s\"，"
+      "元素类型为：\"%s\"",
+      sf.c_str(), sheet, column, shown(type_name).c_str(), shown(element).c_str());
+}
+
+std::string jsonTypeFieldsError(const std::string& sf, int sheet, int column, std::string_view type_name,
+                                std::string_view element) {
+  return formatted(
+      "主表json字段的类型必须在某个json字段的第四行声明为结构体，并含有字段source string与item []*%s，"
+      "在文件%s第%d张表第%d列，类型名为：\"%s\"",
+      shown(element).c_str(), sf.c_str(), sheet, column, shown(type_name).c_str());
+}
+
+std::string jsonTextReceiverInvalidError(const std::string& sf, int sheet, int column, std::string_view method,
+                                         std::string_view receiver) {
+  return formatted(
+      "json字段第四行声明的方法的接收者必须是表文件中声明的类型，且不是指针、接口、别名或泛型类型，"
+      "在文件%s第%d张表第%d列，方法为：\"%s\"，接收者类型为：\"%s\"",
+      sf.c_str(), sheet, column, shown(method).c_str(), shown(receiver).c_str());
+}
+
+std::string jsonTextMethodClashError(const std::string& sf, int sheet, int column, std::string_view method,
+                                     std::string_view receiver) {
+  return formatted(
+      "json字段第四行声明的方法与接收者类型的字段或方法同名，在文件%s第%d张表第%d列，方法为：\"%s\"，"
+      "接收者类型为：\"%s\"",
+      sf.c_str(), sheet, column, shown(method).c_str(), shown(receiver).c_str());
+}
+
+std::string jsonTextRecursiveTypeError(const std::string& sf, int sheet, int column, std::string_view declared) {
+  return formatted(
+      "json字段第四行声明的类型不经过指针、切片或映射包含了它自己，在文件%s第%d张表第%d列，类型为：\"%s\"",
+      sf.c_str(), sheet, column, shown(declared).c_str());
+}
+
+std::string jsonTextLockTypeError(const std::string& sf, int sheet, int column, std::string_view declared) {
+  return formatted(
+      "json字段第四行声明的类型不经过指针包含了锁（sync包的类型或指针有Lock方法的类型），生成的代码复制记录，go vet不接受，"
+      "在文件%s第%d张表第%d列，类型为：\"%s\"",
+      sf.c_str(), sheet, column, shown(declared).c_str());
 }
 
 std::string refererTableMissingError(const std::string& workbook_path, int column, std::string_view F) {

@@ -87,6 +87,14 @@ std::string goTokenExpected(std::string_view token);
 std::string goFunctionBodyMissing();
 std::string goBadReceiver();
 std::string goInitNotFunction();
+std::string goDuplicateField(std::string_view name);
+std::string goBadStructTag(std::string_view tag);
+std::string goUnexportedTaggedField(std::string_view name, std::string_view key);
+std::string goRepeatedTagName(std::string_view key, std::string_view name);
+
+// A package-level name that row 4 of a json column declares and that Go
+// predeclares (string, int32, len, nil, true, ...).
+std::string jsonTextPredeclaredNameError(std::string_view name, const std::string& sf, int sheet, int column);
 
 // Checks across the workbooks of a run: all table files and common.go form
 // one Go package.
@@ -127,6 +135,32 @@ std::string jsonTextTypeUndeclaredError(const std::string& workbook_path, int sh
 // A method declared in row 4 whose receiver's type no table file declares.
 std::string jsonTextReceiverUndeclaredError(const std::string& workbook_path, int sheet, int column,
                                             std::string_view method, std::string_view receiver);
+// A name used as a type (by <T>, as the element type or within a type of
+// row 4) that the package declares as a function, variable or constant.
+std::string jsonTypeNotATypeError(const std::string& sf, int sheet, int column, std::string_view type_name,
+                                  std::string_view name);
+// The element type of a main-sheet json column that is the name of a local
+// variable of the generated functions that use it.
+std::string jsonElementTypeLocalNameError(const std::string& sf, int sheet, int column, std::string_view type_name,
+                                          std::string_view element);
+// A main-sheet json column whose <T> is not declared in row 4 as a struct
+// with the fields that the generated code fills.
+std::string jsonTypeFieldsError(const std::string& sf, int sheet, int column, std::string_view type_name,
+                                std::string_view element);
+// A method of row 4 whose receiver is no type that a table file may give
+// methods: not a type, or a pointer, interface, alias or generic type, or
+// a type of another package or of common.go.
+std::string jsonTextReceiverInvalidError(const std::string& sf, int sheet, int column, std::string_view method,
+                                         std::string_view receiver);
+// A method of row 4 named like a field or another method of its receiver.
+std::string jsonTextMethodClashError(const std::string& sf, int sheet, int column, std::string_view method,
+                                     std::string_view receiver);
+// A type of row 4 that holds itself by value (through its fields, arrays
+// or the types it is defined from).
+std::string jsonTextRecursiveTypeError(const std::string& sf, int sheet, int column, std::string_view declared);
+// A type of row 4 that holds a lock by value, which go vet refuses to see
+// copied.
+std::string jsonTextLockTypeError(const std::string& sf, int sheet, int column, std::string_view declared);
 // A referer column whose field name is no table name of the run.
 std::string refererTableMissingError(const std::string& workbook_path, int column, std::string_view F);
 // A referer column whose table has no unique column.

@@ -44,6 +44,12 @@ Error readJsonDeclarations(const ColumnPlace& place, Column& column) {
   if (std::optional<GoSyntaxError> e = readGoDeclarations(column.param, column.declarations)) {
     return jsonTextSyntaxError(place.workbook_path, place.sheet, place.column, e->line, e->problem);
   }
+  // The generated code uses Go's own names (int32, string, len, nil, ...).
+  for (const GoDeclaration& declared : column.declarations) {
+    if (declared.packageLevel() && isGoPredeclaredName(declared.name)) {
+      return jsonTextPredeclaredNameError(declared.name, place.workbook_path, place.sheet, place.column);
+    }
+  }
   return std::nullopt;
 }
 

@@ -80,7 +80,7 @@ TEST(GoDeclarations, ReadsWellFormedDeclarations) {
        {"func Get"}},
       {"a function with a struct result", "func F() struct{ A int } { return struct{ A int }{} }", {"func F"}},
       {"embedded fields and tags",
-       "type E struct {\n\tReward\n\t*Gift `json:\"g\"`\n\tjson.RawMessage\n\tList[int]\n\tN [2]Item \"tag\"\n}",
+       "type E struct {\n\tReward\n\t*Gift `json:\"g\"`\n\tjson.RawMessage\n\tList[int]\n\tN [2]Item \"yaml:\\\"n\\\"\"\n}",
        {"type E: Reward Gift json.RawMessage List int Item"}},
       {"function and interface types are not followed",
        "type H struct {\n\tF func(x Undeclared) Other\n\tI interface{ M(Y) Z }\n\tC chan<- *Msg\n\tR <-chan int\n}",
@@ -194,7 +194,8 @@ std::string_view afterImports(std::string_view source) {
 
 // Every Go source file that comes with the Go toolchain, as top-level
 // declarations: none is refused but for functions without a body, which
-// only assembly code (never a table file) gives.
+// only assembly code (never a table file) gives, and two test files whose
+// struct tags go vet refuses (as the reader does).
 TEST(GoDeclarations, AcceptsTheDeclarationsOfTheGoSources) {
   namespace fs = std::filesystem;
   const fs::path root = "/usr/lib/go/src";
@@ -207,7 +208,9 @@ TEST(GoDeclarations, AcceptsTheDeclarationsOfTheGoSources) {
     const std::string source = test::readText(path);
     std::vector<GoDeclaration> declarations;
     const std::optional<GoSyntaxError> error = readGoDeclarations(afterImports(source), declarations);
-    if (error && error->problem != "函数缺少函数体") ADD_FAILURE() << path << ": " << error->problem;
+    // Tests of the json package hold tags that go vet refuses on purpose.
+    const bool vet_refuses = path.ends_with("encoding/json/decode_test.go") || path.ends_with("encoding/json/tagkey_test.go");
+    if (error && error->problem != "函数缺少函数体" && !vet_refuses) ADD_FAILURE() << path << ": " << error->problem;
     ++files;
   }
   EXPECT_GT(files, 1000u);

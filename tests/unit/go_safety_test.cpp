@@ -10,6 +10,7 @@
 #include "schema/go_names.h"
 #include "schema/header_pass.h"
 #include "schema/styling.h"
+#include "schema/type_text.h"
 #include "tests/support/memory_workbook.h"
 #include "tests/support/workbook_writer.h"
 #include "tests/unit/table_test_support.h"
@@ -378,6 +379,14 @@ TEST_F(GoSafeRun, RejectsJsonDeclarationsGoWouldRefuse) {
   const std::string twice = "json字段第四行声明的名称重复，所有表文件同属一个包，名称必须唯一，";
   const std::string undeclared_type = "json字段的类型在所有表文件中都没有声明，或它的包没有导入，请在某个json字段的第四行声明它，";
   const std::string undeclared_use = "json字段第四行声明的类型用到的类型在所有表文件中都没有声明，或它的包没有导入，";
+  const std::string predeclared = "json字段第四行声明的名称是Go的预声明标识符，生成的代码要用到它，";
+  const std::string method_clash = "json字段第四行声明的方法与接收者类型的字段或方法同名，";
+  const std::string bad_receiver =
+      "json字段第四行声明的方法的接收者必须是表文件中声明的类型，且不是指针、接口、别名或泛型类型，";
+  const std::string not_a_type = "json字段的类型或第四行声明的类型用到的名称不是类型，而是函数、变量或常量，";
+  const std::string fields = "主表json字段的类型必须在某个json字段的第四行声明为结构体，并含有字段source string与item []*Reward，";
+  const std::string recursive = "json字段第四行声明的类型不经过指针、切片或映射包含了它自己，";
+  const std::string lock = "json字段第四行声明的类型不经过指针包含了锁（sync包的类型或指针有Lock方法的类型），生成的代码复制记录，go vet不接受，";
   const Case cases[] = {
       // The five sets that a designer writes in minutes.
       {"two workbooks both declare Reward", {{"a.xlsx", {jsonBook("a")}}, {"b.xlsx", {jsonBook("b")}}},
@@ -463,6 +472,145 @@ TEST_F(GoSafeRun, RejectsJsonDeclarationsGoWouldRefuse) {
        "主表json字段的元素类型（类型名去掉末尾6个字节）在所有表文件中都没有声明，请在某个json字段的第四行声明它，"
        "在文件@a.xlsx第1张表第2列，类型名为：\"Rewards_Json\"，元素类型为：\"Reward\"",
        true},
+      // Go's own names, which the generated code uses.
+      {"a type named string", {{"a.xlsx", {jsonBook("a", "json,Rewards_Json", std::string(kRewards) + "\ntype string struct{}")}}},
+       predeclared + "在文件@a.xlsx第1张表第2列，名称为：\"string\"", false},
+      {"a type named int32", {{"a.xlsx", {jsonBook("a", "json,Rewards_Json", std::string(kRewards) + "\ntype int32 int64")}}},
+       predeclared + "在文件@a.xlsx第1张表第2列，名称为：\"int32\"", false},
+      {"a variable named len", {{"a.xlsx", {jsonBook("a", "json,Rewards_Json", std::string(kRewards) + "\nvar len = 3")}}},
+       predeclared + "在文件@a.xlsx第1张表第2列，名称为：\"len\"", false},
+      {"a constant named true", {{"a.xlsx", {jsonBook("a", "json,Rewards_Json", std::string(kRewards) + "\nconst true = false")}}},
+       predeclared + "在文件@a.xlsx第1张表第2列，名称为：\"true\"", false},
+      {"a function named append", {{"a.xlsx", {jsonBook("a", "json,Rewards_Json", std::string(kRewards) + "\nfunc append() {}")}}},
+       predeclared + "在文件@a.xlsx第1张表第2列，名称为：\"append\"", false},
+      {"nil, iota, any and comparable in one block",
+       {{"a.xlsx", {jsonBook("a", "json,Rewards_Json", std::string(kRewards) + "\nvar (\n\tnil = 0\n\tiota = 1\n)\ntype any int\ntype comparable int")}}},
+       predeclared + "在文件@a.xlsx第1张表第2列，名称为：\"nil\"", false},
+      // An element type that a local variable of the loader or the hot
+      // function would hide.
+      {"an element type named like the hot function's record variable",
+       {{"a.xlsx", {jsonBook("a", "json,vals_Json", "type val struct{}\ntype vals_Json struct {\n\tsource string\n\titem []*val\n}")}}},
+       "主表json字段的元素类型与生成的函数中的局部变量同名，在文件@a.xlsx第1张表第2列，类型名为：\"vals_Json\"，元素类型为：\"val\"", true},
+      {"an element type named like the loader's record",
+       {{"a.xlsx", {jsonBook("a", "json,itms_Json", "type itm struct{}\ntype itms_Json struct {\n\tsource string\n\titem []*itm\n}")}}},
+       "主表json字段的元素类型与生成的函数中的局部变量同名，在文件@a.xlsx第1张表第2列，类型名为：\"itms_Json\"，元素类型为：\"itm\"", true},
+      // Methods that Go refuses on their receiver.
+      {"a method named like a field of the record type",
+       {{"a.xlsx", {jsonBook("a", "json,Rewards_Json", std::string(kRewards) + "\nfunc (a *A) Rewards() int { return 1 }")}}},
+       method_clash + "在文件@a.xlsx第1张表第2列，方法为：\"Rewards\"，接收者类型为：\"A\"", true},
+      {"a method named like a generated getter",
+       {{"a.xlsx", {jsonBook("a", "json,Rewards_Json", std::string(kRewards) + "\nfunc (a A) getRewards() int { return 1 }")}}},
+       method_clash + "在文件@a.xlsx第1张表第2列，方法为：\"getRewards\"，接收者类型为：\"A\"", true},
+      {"a method of the version record named like its field",
+       {{"a.xlsx", {jsonBook("a", "json,Rewards_Json", std::string(kRewards) + "\nfunc (v AVersion) md5() {}")}}},
+       method_clash + "在文件@a.xlsx第1张表第2列，方法为：\"md5\"，接收者类型为：\"AVersion\"", true},
+      {"a method of the class record named like its embedded field",
+       {{"a.xlsx", {jsonBook("a", "json,Rewards_Json", std::string(kRewards) + "\nfunc (c *AClass) AVersion() {}")}}},
+       method_clash + "在文件@a.xlsx第1张表第2列，方法为：\"AVersion\"，接收者类型为：\"AClass\"", true},
+      {"a method of the class record that hides the version's field",
+       {{"a.xlsx", {jsonBook("a", "json,Rewards_Json", std::string(kRewards) + "\nfunc (c AClass) md5() {}")}}},
+       method_clash + "在文件@a.xlsx第1张表第2列，方法为：\"md5\"，接收者类型为：\"AClass\"", true},
+      {"a method named like a field of row 4's type",
+       {{"a.xlsx", {jsonBook("a", "json,Rewards_Json", std::string(kRewards) + "\nfunc (r Rewards_Json) source() {}")}}},
+       method_clash + "在文件@a.xlsx第1张表第2列，方法为：\"source\"，接收者类型为：\"Rewards_Json\"", true},
+      {"a method declared again by another workbook",
+       {{"a.xlsx", {jsonBook("a")}}, {"b.xlsx", {jsonBook("b", "json,Rewards_Json", "func (r *Rewards_Json) Items() {}")}}},
+       method_clash + "在文件@b.xlsx第1张表第2列，方法为：\"Items\"，接收者类型为：\"Rewards_Json\"", true},
+      {"a method of a type defined from the record type, named like its field",
+       {{"a.xlsx", {jsonBook("a", "json,Rewards_Json", std::string(kRewards) + "\ntype B A\nfunc (b B) Id() {}")}}},
+       method_clash + "在文件@a.xlsx第1张表第2列，方法为：\"Id\"，接收者类型为：\"B\"", true},
+      {"a method of a generated function",
+       {{"a.xlsx", {jsonBook("a", "json,Rewards_Json", std::string(kRewards) + "\nfunc (x AInstance) M() {}")}}},
+       bad_receiver + "在文件@a.xlsx第1张表第2列，方法为：\"M\"，接收者类型为：\"AInstance\"", true},
+      {"a method of a pointer type",
+       {{"a.xlsx", {jsonBook("a", "json,Rewards_Json", std::string(kRewards) + "\ntype P *Reward\nfunc (p P) M() {}")}}},
+       bad_receiver + "在文件@a.xlsx第1张表第2列，方法为：\"M\"，接收者类型为：\"P\"", true},
+      {"a method of an interface",
+       {{"a.xlsx", {jsonBook("a", "json,Rewards_Json", std::string(kRewards) + "\ntype I interface{ M() }\nfunc (i I) N() {}")}}},
+       bad_receiver + "在文件@a.xlsx第1张表第2列，方法为：\"N\"，接收者类型为：\"I\"", true},
+      {"a method of a type defined from error",
+       {{"a.xlsx", {jsonBook("a", "json,Rewards_Json", std::string(kRewards) + "\ntype E error\nfunc (e E) N() {}")}}},
+       bad_receiver + "在文件@a.xlsx第1张表第2列，方法为：\"N\"，接收者类型为：\"E\"", true},
+      {"a method of an alias",
+       {{"a.xlsx", {jsonBook("a", "json,Rewards_Json", std::string(kRewards) + "\ntype R = Reward\nfunc (r R) N() {}")}}},
+       bad_receiver + "在文件@a.xlsx第1张表第2列，方法为：\"N\"，接收者类型为：\"R\"", true},
+      {"a method of common.go's record",
+       {{"a.xlsx", {jsonBook("a", "json,Rewards_Json", std::string(kRewards) + "\nfunc (u Update) N() {}")}}},
+       bad_receiver + "在文件@a.xlsx第1张表第2列，方法为：\"N\"，接收者类型为：\"Update\"", true},
+      {"a method of a predeclared type",
+       {{"a.xlsx", {jsonBook("a", "json,Rewards_Json", std::string(kRewards) + "\nfunc (s string) N() {}")}}},
+       "json字段第四行声明的方法的接收者类型在所有表文件中都没有声明，在文件@a.xlsx第1张表第2列，方法为：\"N\"，"
+       "接收者类型为：\"string\"", true},
+      // A name used as a type that is none.
+      {"the json type is a function",
+       {{"a.xlsx", {jsonBook("a", "json,Rewards_Json", "type Reward struct{}\nfunc Rewards_Json() {}")}}},
+       not_a_type + "在文件@a.xlsx第1张表第2列，类型为：\"Rewards_Json\"，不是类型的是：\"Rewards_Json\"", true},
+      {"the element type is a variable",
+       {{"a.xlsx", {jsonBook("a", "json,Rewards_Json", "var Reward = 1\ntype Rewards_Json struct {\n\tsource string\n\titem []int\n}")}}},
+       not_a_type + "在文件@a.xlsx第1张表第2列，类型为：\"Rewards_Json\"，不是类型的是：\"Reward\"", true},
+      {"a field of a generated function's name",
+       {{"a.xlsx", {jsonBook("a", "json,Rewards_Json", std::string(kRewards) + "\ntype X struct{ g GetA }")}}},
+       not_a_type + "在文件@a.xlsx第1张表第2列，类型为：\"X\"，不是类型的是：\"GetA\"", true},
+      // The fields that the generated code fills.
+      {"a json type without item",
+       {{"a.xlsx", {jsonBook("a", "json,Rewards_Json", "type Reward struct{}\ntype Rewards_Json struct{ source string }")}}},
+       fields + "在文件@a.xlsx第1张表第2列，类型名为：\"Rewards_Json\"", true},
+      {"a json type whose item holds values",
+       {{"a.xlsx", {jsonBook("a", "json,Rewards_Json", "type Reward struct{}\ntype Rewards_Json struct{ source string; item []Reward }")}}},
+       fields + "在文件@a.xlsx第1张表第2列，类型名为：\"Rewards_Json\"", true},
+      {"a json type that is a list",
+       {{"a.xlsx", {jsonBook("a", "json,Rewards_Json", "type Reward struct{}\ntype Rewards_Json []*Reward")}}},
+       fields + "在文件@a.xlsx第1张表第2列，类型名为：\"Rewards_Json\"", true},
+      {"a generic json type",
+       {{"a.xlsx", {jsonBook("a", "json,Rewards_Json", "type Reward struct{}\ntype Rewards_Json[T any] struct{ source string; item []*Reward; x T }")}}},
+       fields + "在文件@a.xlsx第1张表第2列，类型名为：\"Rewards_Json\"", true},
+      // Types that hold themselves.
+      {"a struct that holds itself",
+       {{"a.xlsx", {jsonBook("a", "json,Rewards_Json", std::string(kRewards) + "\ntype Node struct{ next Node }")}}},
+       recursive + "在文件@a.xlsx第1张表第2列，类型为：\"Node\"", true},
+      {"an array of itself",
+       {{"a.xlsx", {jsonBook("a", "json,Rewards_Json", std::string(kRewards) + "\ntype Ring [2]Ring")}}},
+       recursive + "在文件@a.xlsx第1张表第2列，类型为：\"Ring\"", true},
+      {"two types defined from each other",
+       {{"a.xlsx", {jsonBook("a", "json,Rewards_Json", std::string(kRewards) + "\ntype C D\ntype D struct{ c C }")}}},
+       recursive + "在文件@a.xlsx第1张表第2列，类型为：\"C\"", true},
+      {"a json type that holds its record",
+       {{"a.xlsx", {jsonBook("a", "json,Rewards_Json",
+                             "type Reward struct{}\ntype Rewards_Json struct {\n\tsource string\n\titem []*Reward\n\towner A\n}")}}},
+       recursive + "在文件@a.xlsx第1张表第2列，类型为：\"Rewards_Json\"", true},
+      {"a json type that holds a mutex",
+       {{"a.xlsx", {jsonBook("a", "json,Rewards_Json",
+                             "type Reward struct{}\ntype Rewards_Json struct {\n\tsource string\n\titem []*Reward\n\tmu sync.Mutex\n}")}}},
+       lock + "在文件@a.xlsx第1张表第2列，类型为：\"Rewards_Json\"", true},
+      {"a type that holds a type locked through its pointer",
+       {{"a.xlsx", {jsonBook("a", "json,Rewards_Json", std::string(kRewards) +
+                             "\ntype L struct{}\nfunc (l *L) Lock() {}\nfunc (l *L) Unlock() {}\ntype H struct{ l [1]L }")}}},
+       lock + "在文件@a.xlsx第1张表第2列，类型为：\"L\"", true},
+      // Tags that go vet refuses.
+      {"a tag value without quotes",
+       {{"a.xlsx", {jsonBook("a", "json,Rewards_Json", std::string(kRewards) + "\ntype X struct {\n\tId int32 `json:id`\n}")}}},
+       syntax + "在文件@a.xlsx第1张表第2列，单元格第13行：结构体字段的标签格式不正确，应为key:\"value\"，以一个空格分隔：\"`json:id`\"", false},
+      {"two tag pairs without a blank",
+       {{"a.xlsx", {jsonBook("a", "json,Rewards_Json", std::string(kRewards) + "\ntype X struct {\n\tId int32 `json:\"id\",xml:\"id\"`\n}")}}},
+       syntax + "在文件@a.xlsx第1张表第2列，单元格第13行：结构体字段的标签格式不正确，应为key:\"value\"，以一个空格分隔：\"`json:\"id\",xml:\"id\"`\"", false},
+      {"a json tag on a field that is not exported",
+       {{"a.xlsx", {jsonBook("a", "json,Rewards_Json", std::string(kRewards) + "\ntype X struct {\n\tid int32 `json:\",omitempty\"`\n}")}}},
+       syntax + "在文件@a.xlsx第1张表第2列，单元格第13行：字段\"id\"没有导出（不以大写字母开头），不能有json标签", false},
+      {"one json name on two fields",
+       {{"a.xlsx", {jsonBook("a", "json,Rewards_Json", std::string(kRewards) + "\ntype X struct {\n\tA int32 `json:\"id\"`\n\tB int32 `json:\"id,omitempty\"`\n}")}}},
+       syntax + "在文件@a.xlsx第1张表第2列，单元格第14行：json标签的名称\"id\"在结构体中重复", false},
+      // The names of the compact form of a large table.
+      {"the reader of the compact form",
+       {{"a.xlsx", {jsonBook("a", "json,Rewards_Json", std::string(kRewards) + "\ntype compactRows struct{}")}}},
+       "json字段第四行声明的名称与common.go中的名称或导入的包名重复，在文件@a.xlsx第1张表第2列，名称为：\"compactRows\"", true},
+      {"the decode function of a table",
+       {{"a.xlsx", {jsonBook("a", "json,Rewards_Json", std::string(kRewards))}},
+        {"b.xlsx", {jsonBook("b", "json,Rewards_Json", "const A_text = 1")}}},
+       "json字段第四行声明的名称与生成的Go名称重复，在文件@b.xlsx第1张表第2列，名称为：\"A_text\"，"
+       "文件@a.xlsx第1张表生成了这个名称", true},
+      {"a struct with a field twice",
+       {{"a.xlsx", {jsonBook("a", "json,Rewards_Json", std::string(kRewards) + "\ntype X struct {\n\tId int32\n\tName, Id string\n}")}}},
+       syntax + "在文件@a.xlsx第1张表第2列，单元格第14行：结构体的字段名称重复：\"Id\"", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -518,6 +666,24 @@ TEST_F(GoSafeRun, AcceptsJsonDeclarationsGoCompiles) {
       // Its row 4 is empty: the types come from hero.xlsx.
       {"item.xlsx", {jsonBook("item", "json,Rewards_Json", " ")}},
       {"shop.xlsx", {book("shop", {"id", "__"}, {"unique", "json,Unused_Json"}, {{"1", ""}}, {"", "type Coupon []*Gift"})}},
+      // Several init functions, blank names, types that hold themselves
+      // behind pointers, slices and maps, methods on generated record types
+      // and on a type defined from one (which has the fields, not the
+      // getters).
+      {"more.xlsx",
+       {jsonBook("more", "json,Rewards_Json",
+                 "func init() {}\nfunc init() {}\nvar _ = 1\nconst _ = 2\n"
+                 "type Node struct {\n\tnext *Node\n\tkids []Node\n\tby map[string]Node\n\tf func() Node\n}\n"
+                 "type HeroCopy Hero\nfunc (h HeroCopy) getRewards() int { return 1 }\n"
+                 "func (h *Hero) Title() string { return \"\" }\n"
+                 "func (v MoreVersion) Md5() string { return v.md5 }\n"
+                 "func (c *MoreClass) Version() string { return c.md5 }\n"
+                 "type Level int32\nfunc (l Level) Up() Level { return l + 1 }\n"
+                 "func (r *Reward) Total() int32 { return r.Count }\n"
+                 "type Pairs[T any] struct{ list []T }\nfunc (p Pairs[T]) Len() int { return len(p.list) }\n"
+                 "type Guarded struct{ mu *sync.Mutex }\n"
+                 "type Tagged struct {\n\tA int32 `json:\"a,omitempty\" xml:\"a,attr\"`\n\tB int32 `json:\"-\"`\n"
+                 "\tC int32 `json:\"-\"`\n\td int32 `json:\"-\"`\n\tE int32 `xml:\"a\" other:\"x y\"`\n\tF int32 \"json:\\\"f\\\"\"\n}")}},
   };
   Error error = runAfresh(books);
   ASSERT_FALSE(error.has_value()) << *error;
@@ -634,6 +800,78 @@ TEST_F(GoSafeRun, ImportedPackageNamesAreThoseOfTheGeneratedFiles) {
               std::binary_search(without_json.begin(), without_json.end(), name))
         << name;
   }
+}
+
+// The local names that a body of generated text declares: the names
+// before each := (after if, for or range), after var and type, and the
+// parameters and results of its func line.
+Names localsIn(const std::string& body) {
+  Names names;
+  const auto addList = [&](std::string list) {
+    for (std::string_view keyword : {"if ", "for ", "} else if "}) {
+      size_t at = list.rfind(keyword);
+      if (at != std::string::npos) list = list.substr(at + keyword.size());
+    }
+    size_t start = 0;
+    while (start <= list.size()) {
+      size_t comma = list.find(',', start);
+      if (comma == std::string::npos) comma = list.size();
+      std::string_view part = trimSet(std::string_view(list).substr(start, comma - start), " \t");
+      if (!part.empty() && part != "_") names.emplace_back(part);
+      start = comma + 1;
+    }
+  };
+  for (const std::string& line : test::textLines(body)) {
+    const size_t assign = line.find(":=");
+    if (assign != std::string::npos) addList(line.substr(0, assign));
+    for (std::string_view keyword : {"var ", "type "}) {
+      const size_t at = line.find(keyword);
+      if (at != std::string::npos && line.find_first_not_of(" \t") == at) {
+        names.emplace_back(leadingGoIdentifier(line.substr(at + keyword.size())));
+      }
+    }
+  }
+  names.push_back("file");  // LoadX(file string) (msg string)
+  names.push_back("msg");
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  return names;
+}
+
+// The text of the generated function that starts with `head`, up to the
+// first line that closes it at the head's indentation.
+std::string functionText(const std::string& file, const std::string& head, const std::string& end) {
+  const size_t start = file.find(head);
+  if (start == std::string::npos) return {};
+  return file.substr(start, file.find(end, start) - start);
+}
+
+// The loader and the hot function name a json column's element type in
+// their bodies; every local name they declare is one that an element type
+// may not have. A table with every column kind that adds locals: a
+// decoded json column, a sheet column, a referer to itself, a filter.
+TEST_F(GoSafeRun, GeneratedLocalsAreThoseThatHideAnElementType) {
+  Book hero{"hero.xlsx",
+            {book("hero", {"id", "rewards", "talent", "hero", "level"}, {"unique", "json,Rewards_Json", "sheet", "referer", "int"},
+                  {{"1", "[]", "5", "1", "2"}}, {"", kRewards, "2", "", "filter"}),
+             book("talent", {"id", "hp"}, {"int", "int"}, {{"5", "3"}})}};
+  ASSERT_FALSE(run({hero}).has_value());
+  const std::string file = test::readText(root + "def/hero.go");
+  const std::string loader = functionText(file, "func LoadHero(", "\n}");
+  const std::string hot = functionText(file, "\tfunc Hero_hot(", "\n\t}");
+  ASSERT_FALSE(loader.empty());
+  ASSERT_FALSE(hot.empty());
+  ASSERT_NE(loader.find("make([]*Reward, 0)"), std::string::npos);
+  ASSERT_NE(hot.find("make([]*Reward, 0)"), std::string::npos);
+  const Names locals = localsIn(loader + "\n" + hot);
+  for (const std::string& name : locals) {
+    // The hot function's decode variable is declared by the statement that
+    // names the element type, so it does not hide it.
+    if (name == "rewards_json") continue;
+    EXPECT_TRUE(table::isGeneratedLocalName(name)) << name;
+  }
+  EXPECT_TRUE(std::binary_search(locals.begin(), locals.end(), "key3"));
+  EXPECT_TRUE(std::binary_search(locals.begin(), locals.end(), "selfReferer"));
 }
 
 TEST_F(GoSafeRun, CommonFileNamesAreThoseOfTheCommonFile) {

@@ -4,6 +4,7 @@
 // somewhere in the package, which only the whole run knows (a type that
 // one workbook's row 4 declares may serve the json columns of another).
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/error.h"
@@ -19,6 +20,11 @@ namespace defgen::table {
 // declared when a table file or common.go declares it, or when it is one of
 // Go's predeclared types; a qualified name when its file imports the package.
 std::vector<RunError> jsonTypeErrors(const RunContext& ctx);
+
+// Whether `name` is a local name of a generated function whose body names
+// a json column's element type (the loader, the hot function): such an
+// element type would be hidden there.
+bool isGeneratedLocalName(std::string_view name);
 
 // The first of jsonTypeErrors.
 Error checkJsonTypes(const RunContext& ctx);
