@@ -45,9 +45,9 @@ std::FILE* openFile(const std::string& path, const char* mode);
 // before. A link at `path` is replaced by the file, never written through,
 // so that what it points to (outside the output, perhaps) keeps its
 // contents; the temporary file is created exclusively and never through a
-// link either. Links among the directories of `path` are followed. On failure `path` is left as it was and the temporary file is
-// removed. Failure text: "open <path>: <reason>", "write <path>: <reason>",
-// "close <path>: <reason>" or "rename <path>: <reason>".
+// link either. Links among the directories of `path` are followed. On failure `path` is left as it was and the
+// temporary file is removed. Failure text: "open <path>: <reason>", "write <path>: <reason>", "close <path>: <reason>"
+// or "rename <path>: <reason>".
 Error replaceFile(const std::string& path, std::string_view data);
 
 // replaceFile in steps, so that a file can be written piece by piece, on
@@ -72,9 +72,9 @@ class PendingFile {
   friend Error appendPendingFile(PendingFile& file, std::string_view data);
   friend Error commitPendingFile(PendingFile& file);
   void drop();
-  std::string path_;       // the entry to replace
-  std::string temporary_;  // empty when there is none (committed or dropped)
-  intptr_t handle_ = -1;   // the open temporary file
+  std::string path_;        // the entry to replace
+  std::string temporary_;   // empty when there is none (committed or dropped)
+  intptr_t handle_ = -1;    // the open temporary file
   intptr_t replaced_ = -1;  // the file it replaces, held open
 };
 

@@ -3,7 +3,9 @@
 // the system, so that folders and workbooks with any name (Chinese ones, for
 // a start) open whatever the console's code page. errno-based failure texts
 // keep the wording of the C runtime, which matches the Linux programs'.
+// clang-format off: <windows.h> comes first, the headers after it need it.
 #include <windows.h>
+// clang-format on
 #include <fcntl.h>
 #include <io.h>
 #include <shellapi.h>
@@ -64,8 +66,8 @@ std::vector<std::string> listDirectory(const std::string& dir) {
   if (!pattern.empty() && pattern.back() != '/' && pattern.back() != '\\') pattern += '/';
   pattern += '*';
   WIN32_FIND_DATAW entry;
-  HANDLE find = FindFirstFileExW(wideText(pattern).c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch,
-                                 nullptr, FIND_FIRST_EX_LARGE_FETCH);
+  HANDLE find = FindFirstFileExW(wideText(pattern).c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr,
+                                 FIND_FIRST_EX_LARGE_FETCH);
   if (find == INVALID_HANDLE_VALUE) return names;
   do {
     std::wstring_view name = entry.cFileName;

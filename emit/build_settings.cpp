@@ -4,8 +4,6 @@ namespace defgen {
 
 BuildSettings defgenSettings() { return BuildSettings{"*", LoaderLocation::BesideExecutable}; }
 
-BuildSettings defgenResSettings() {
-  return BuildSettings{"[^{0123456789}]*", LoaderLocation::ResSubdirectory};
-}
+BuildSettings defgenResSettings() { return BuildSettings{"[^{0123456789}]*", LoaderLocation::ResSubdirectory}; }
 
 }  // namespace defgen

@@ -130,12 +130,9 @@ Error applyTypeRules(const ColumnPlace& place, Column& column, SheetSchema& shee
     case BaseType::String:
       if (xlsx::trimBlanks(column.param) == kFilterMark) sheet.filters.push_back({column.field, column.base});
       return std::nullopt;
-    case BaseType::Bool:
-      return std::nullopt;
-    case BaseType::Const:
-      return applyConstRules(place, column, sheet, schema, const_fields);
-    case BaseType::Json:
-      return applyJsonRules(place, on_main_sheet, column);
+    case BaseType::Bool: return std::nullopt;
+    case BaseType::Const: return applyConstRules(place, column, sheet, schema, const_fields);
+    case BaseType::Json: return applyJsonRules(place, on_main_sheet, column);
     case BaseType::Sheet: {
       if (!on_main_sheet) return sheetFieldError(place.workbook_path, place.sheet - 1, place.column - 1, column.field);
       std::optional<int64_t> number = decimalInteger(column.param);

@@ -13,9 +13,9 @@ namespace defgen {
 // Where a named column stands, for its rules and messages.
 struct ColumnPlace {
   const std::string& workbook_path;  // workbook path, for messages
-  int sheet;              // 1-based sheet number
-  int column;             // 1-based column number
-  size_t sheet_count;     // sheets of the workbook, notes sheets counted
+  int sheet;                         // 1-based sheet number
+  int column;                        // 1-based column number
+  size_t sheet_count;                // sheets of the workbook, notes sheets counted
 };
 
 // Applies the rules of `column.base`: fills the sheet's filter entries and

@@ -299,8 +299,10 @@ class DeclarationReader {
   bool expressions() {
     const size_t start = i_;
     while (!peek().endsStatement() && !peek().is(")") && peek().kind != GoToken::Kind::End) {
-      if (peek().is("(") || peek().is("[") || peek().is("{")) skipBracketed();
-      else take();
+      if (peek().is("(") || peek().is("[") || peek().is("{"))
+        skipBracketed();
+      else
+        take();
     }
     if (i_ == start) return problem(goValueExpected());
     return true;
@@ -493,8 +495,8 @@ class DeclarationReader {
     for (size_t k = start; k < i_; ++k) written += t_[k].text;
     if (embedded && uses.size() > used_before) names.emplace_back(uses[used_before].name, t.line);
     for (auto& [field_name, line] : names) {
-      if (field_name != "_" && std::any_of(listed.begin(), listed.end(),
-                                           [&](const GoField& f) { return f.name == field_name; })) {
+      if (field_name != "_" &&
+          std::any_of(listed.begin(), listed.end(), [&](const GoField& f) { return f.name == field_name; })) {
         error_ = GoSyntaxError{line, goDuplicateField(field_name)};
         return false;
       }
@@ -571,17 +573,16 @@ std::optional<GoSyntaxError> readGoType(std::string_view text, std::vector<GoTyp
 bool isGoPredeclaredType(std::string_view name) {
   // comparable is a constraint only, no type a field may have.
   static constexpr std::array<std::string_view, 21> kTypes = {
-      "bool",   "byte",   "complex64", "complex128", "error",  "float32", "float64",
-      "int",    "int8",   "int16",     "int32",      "int64",  "rune",    "string",
-      "uint",   "uint8",  "uint16",    "uint32",     "uint64", "uintptr", "any",
+      "bool",  "byte", "complex64", "complex128", "error", "float32", "float64", "int",    "int8",    "int16", "int32",
+      "int64", "rune", "string",    "uint",       "uint8", "uint16",  "uint32",  "uint64", "uintptr", "any",
   };
   return std::find(kTypes.begin(), kTypes.end(), name) != kTypes.end();
 }
 
 bool isGoPredeclaredName(std::string_view name) {
   static constexpr std::array<std::string_view, 20> kOthers = {
-      "comparable", "true", "false", "iota", "nil", "append", "cap",   "close", "complex", "copy",
-      "delete",     "imag", "len",   "make", "new", "panic",  "print", "println", "real",  "recover",
+      "comparable", "true", "false", "iota", "nil", "append", "cap",   "close",   "complex", "copy",
+      "delete",     "imag", "len",   "make", "new", "panic",  "print", "println", "real",    "recover",
   };
   return isGoPredeclaredType(name) || std::find(kOthers.begin(), kOthers.end(), name) != kOthers.end();
 }

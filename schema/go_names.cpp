@@ -24,9 +24,9 @@ std::string_view leadingGoIdentifier(std::string_view text) {
 
 bool isGoKeyword(std::string_view name) {
   static constexpr std::array<std::string_view, 25> kKeywords = {
-      "break",  "case",   "chan",    "const", "continue", "default", "defer",  "else",      "fallthrough",
-      "for",    "func",   "go",      "goto",  "if",       "import",  "interface", "map",    "package",
-      "range",  "return", "select",  "struct", "switch",  "type",    "var"};
+      "break", "case",   "chan",   "const",  "continue", "default", "defer",     "else", "fallthrough",
+      "for",   "func",   "go",     "goto",   "if",       "import",  "interface", "map",  "package",
+      "range", "return", "select", "struct", "switch",   "type",    "var"};
   return std::find(kKeywords.begin(), kKeywords.end(), name) != kKeywords.end();
 }
 

@@ -93,15 +93,11 @@ class Scanner {
     tokens_.push_back({kind, text, line});
     switch (kind) {
       case GoToken::Kind::Identifier:
-      case GoToken::Kind::Literal:
-        semicolon_ = true;
-        break;
+      case GoToken::Kind::Literal: semicolon_ = true; break;
       case GoToken::Kind::Keyword:
         semicolon_ = text == "break" || text == "continue" || text == "fallthrough" || text == "return";
         break;
-      default:
-        semicolon_ = text == ")" || text == "]" || text == "}" || text == "++" || text == "--";
-        break;
+      default: semicolon_ = text == ")" || text == "]" || text == "}" || text == "++" || text == "--"; break;
     }
   }
 
@@ -150,7 +146,8 @@ class Scanner {
   std::optional<GoSyntaxError> blockComment() {
     const size_t close = text_.find("*/", pos_ + 2);
     if (close == std::string_view::npos) return GoSyntaxError{line_, goUnterminatedComment()};
-    const int lines = int(std::count(text_.begin() + std::ptrdiff_t(pos_), text_.begin() + std::ptrdiff_t(close), '\n'));
+    const int lines =
+        int(std::count(text_.begin() + std::ptrdiff_t(pos_), text_.begin() + std::ptrdiff_t(close), '\n'));
     if (lines > 0) endLine();
     line_ += lines;
     pos_ = close + 2;

@@ -192,9 +192,7 @@ std::string goNameExpected() { return "此处应为名称"; }
 std::string goTypeExpected() { return "此处应为类型"; }
 std::string goValueExpected() { return "此处应为值"; }
 
-std::string goTokenExpected(std::string_view token) {
-  return formatted("此处应为\"%s\"", std::string(token).c_str());
-}
+std::string goTokenExpected(std::string_view token) { return formatted("此处应为\"%s\"", std::string(token).c_str()); }
 
 std::string goFunctionBodyMissing() { return "函数缺少函数体"; }
 std::string goBadReceiver() { return "方法的接收者格式不正确"; }
@@ -340,14 +338,14 @@ std::string jsonTextMethodClashError(const std::string& sf, int sheet, int colum
 }
 
 std::string jsonTextRecursiveTypeError(const std::string& sf, int sheet, int column, std::string_view declared) {
-  return formatted(
-      "json字段第四行声明的类型不经过指针、切片或映射包含了它自己，在文件%s第%d张表第%d列，类型为：\"%s\"",
-      sf.c_str(), sheet, column, shown(declared).c_str());
+  return formatted("json字段第四行声明的类型不经过指针、切片或映射包含了它自己，在文件%s第%d张表第%d列，类型为：\"%s\"",
+                   sf.c_str(), sheet, column, shown(declared).c_str());
 }
 
 std::string jsonTextLockTypeError(const std::string& sf, int sheet, int column, std::string_view declared) {
   return formatted(
-      "json字段第四行声明的类型不经过指针包含了锁（sync包的类型或指针有Lock方法的类型），生成的代码复制记录，go vet不接受，"
+      "json字段第四行声明的类型不经过指针包含了锁（sync包的类型或指针有Lock方法的类型），生成的代码复制记录，go "
+      "vet不接受，"
       "在文件%s第%d张表第%d列，类型为：\"%s\"",
       sf.c_str(), sheet, column, shown(declared).c_str());
 }

@@ -30,11 +30,11 @@ struct Column {
   std::string param;      // parameter-row cell, untrimmed
   // The rest is set for named columns only.
   BaseType base = BaseType::String;
-  bool bare_type = false;          // the type text is the base type's name alone, without a comma part
-  std::string comment;             // field comment (line breaks kept)
-  std::string json_type;           // <T> of a json column, as written after the comma
+  bool bare_type = false;  // the type text is the base type's name alone, without a comma part
+  std::string comment;     // field comment (line breaks kept)
+  std::string json_type;   // <T> of a json column, as written after the comma
   JsonRole json = JsonRole::None;
-  int64_t referenced_sheet = 0;    // sheet column: the 1-based number of the sheet it reads
+  int64_t referenced_sheet = 0;  // sheet column: the 1-based number of the sheet it reads
   // A json column: the type names that <T> uses (<T> itself on the main
   // sheet, where it is a name).
   std::vector<GoTypeName> json_type_uses;
@@ -53,14 +53,12 @@ inline bool fillsNestedRecord(const Column& column) {
     case BaseType::Int:
     case BaseType::Bool:
     case BaseType::Float:
-    case BaseType::String:
-      return column.bare_type;
+    case BaseType::String: return column.bare_type;
     case BaseType::Const:
     case BaseType::Unique:
     case BaseType::Json:
     case BaseType::Sheet:
-    case BaseType::Referer:
-      break;
+    case BaseType::Referer: break;
   }
   return false;
 }

@@ -42,14 +42,12 @@ bool passesNameTest(std::string_view name) {
 }
 
 bool holdsConstDefinition(std::string_view line) {
-  static const RE2 kConstDefinition(
-      R"([a-zA-Z]\w*\s*=\s*(?:\d+|\d+<<\d+|\d+(?:[\|\+\-\^]\d+)+)(?:\s*\/\/.+)?)");
+  static const RE2 kConstDefinition(R"([a-zA-Z]\w*\s*=\s*(?:\d+|\d+<<\d+|\d+(?:[\|\+\-\^]\d+)+)(?:\s*\/\/.+)?)");
   return RE2::PartialMatch(line, kConstDefinition);
 }
 
 bool isWholeConstDefinition(std::string_view line) {
-  static const RE2 kWholeDefinition(
-      R"([a-zA-Z]\w*\s*=\s*(\d+|\d+<<\d+|\d+(?:[\|\+\-\^]\d+)+)(?:\s*//.*)?)");
+  static const RE2 kWholeDefinition(R"([a-zA-Z]\w*\s*=\s*(\d+|\d+<<\d+|\d+(?:[\|\+\-\^]\d+)+)(?:\s*//.*)?)");
   std::string value;
   if (!RE2::FullMatch(line, kWholeDefinition, &value)) return false;
   // A number with a leading zero is octal in Go, where 8 and 9 are no digits.

@@ -21,9 +21,7 @@ std::string_view baseType(std::string_view type_text) {
   return parts.size() == 2 ? parts[0] : type_text;
 }
 
-std::string_view firstCommaPart(std::string_view type_text) {
-  return type_text.substr(0, type_text.find(','));
-}
+std::string_view firstCommaPart(std::string_view type_text) { return type_text.substr(0, type_text.find(',')); }
 
 std::string_view jsonTypeName(std::string_view type_text) {
   auto parts = commaParts(type_text);

@@ -99,8 +99,11 @@ DateFormat::DateFormat(std::string_view code) {
       if (close == std::string_view::npos) close = code.size();
       std::string_view inside = code.substr(i + 1, close - i - 1);
       char unit = inside.empty() ? 0 : asciiLower(inside[0]);
-      if (!inside.empty() && runLength(inside, 0, unit) == inside.size() && (unit == 'h' || unit == 'm' || unit == 's')) {
-        add(unit == 'h' ? Kind::ElapsedHours : unit == 'm' ? Kind::ElapsedMinutes : Kind::ElapsedSeconds,
+      if (!inside.empty() && runLength(inside, 0, unit) == inside.size() &&
+          (unit == 'h' || unit == 'm' || unit == 's')) {
+        add(unit == 'h'   ? Kind::ElapsedHours
+            : unit == 'm' ? Kind::ElapsedMinutes
+                          : Kind::ElapsedSeconds,
             uint8_t(std::min<size_t>(inside.size(), 2)));
       }
       i = close + 1;
@@ -119,7 +122,11 @@ DateFormat::DateFormat(std::string_view code) {
       i += n;
     } else if (l == 'm') {
       size_t n = runLength(code, i, 'm');
-      add(n == 1 ? Kind::Month : n == 2 ? Kind::Month2 : n == 3 ? Kind::MonthAbbr : n == 4 ? Kind::MonthName : Kind::MonthLetter);
+      add(n == 1   ? Kind::Month
+          : n == 2 ? Kind::Month2
+          : n == 3 ? Kind::MonthAbbr
+          : n == 4 ? Kind::MonthName
+                   : Kind::MonthLetter);
       i += n;
     } else if (l == 'd') {
       size_t n = runLength(code, i, 'd');
@@ -227,8 +234,10 @@ bool DateFormat::render(double serial, bool date1904, std::string& out) const {
       case Kind::ElapsedSeconds: appendNumber(out, elapsed_seconds, t.width); break;
       case Kind::AmPm: out.append(hour < 12 ? "AM" : "PM"); break;
       case Kind::AP:
-        if (t.lower) out.push_back(hour < 12 ? 'a' : 'p');
-        else out.push_back(hour < 12 ? 'A' : 'P');
+        if (t.lower)
+          out.push_back(hour < 12 ? 'a' : 'p');
+        else
+          out.push_back(hour < 12 ? 'A' : 'P');
         break;
     }
   }

@@ -32,15 +32,35 @@ class DateFormat {
 
  private:
   enum class Kind : uint8_t {
-    Literal, Year2, Year4, Month, Month2, MonthAbbr, MonthName, MonthLetter,
-    Day, Day2, WeekdayAbbr, WeekdayName, Hour, Hour2, Minute, Minute2,
-    Second, Second2, Fraction, ElapsedHours, ElapsedMinutes, ElapsedSeconds,
-    AmPm, AP
+    Literal,
+    Year2,
+    Year4,
+    Month,
+    Month2,
+    MonthAbbr,
+    MonthName,
+    MonthLetter,
+    Day,
+    Day2,
+    WeekdayAbbr,
+    WeekdayName,
+    Hour,
+    Hour2,
+    Minute,
+    Minute2,
+    Second,
+    Second2,
+    Fraction,
+    ElapsedHours,
+    ElapsedMinutes,
+    ElapsedSeconds,
+    AmPm,
+    AP
   };
   struct Token {
     Kind kind;
-    uint8_t width = 0;      // digits for fractions and elapsed units
-    bool lower = false;     // a/p written in lower case
+    uint8_t width = 0;   // digits for fractions and elapsed units
+    bool lower = false;  // a/p written in lower case
     std::string literal;
   };
 

@@ -125,8 +125,8 @@ std::string_view compoundKind(std::string_view bytes) {
   CompoundFile(bytes).forEachEntryName([&](std::string_view name) {
     encrypted = encrypted || equalsIgnoringAsciiCase(name, "EncryptedPackage") ||
                 equalsIgnoringAsciiCase(name, "EncryptionInfo");
-    binary_workbook = binary_workbook || equalsIgnoringAsciiCase(name, "Workbook") ||
-                      equalsIgnoringAsciiCase(name, "Book");
+    binary_workbook =
+        binary_workbook || equalsIgnoringAsciiCase(name, "Workbook") || equalsIgnoringAsciiCase(name, "Book");
   });
   if (encrypted) return kEncrypted;
   if (binary_workbook) return kBinaryWorkbook;

@@ -95,8 +95,8 @@ void compareFixedPart(const ZipDirectory& directory, std::string_view go_name, c
   const ZipEntry* go_entry = directory.findExact(go_name);
   const ZipEntry* our_entry = ours.empty() ? nullptr : directory.find(ours);
   if (go_entry == our_entry && (go_entry != nullptr || !required)) return;
-  std::string text = std::string(go_name) + ": " + std::string(kGoReader) + " reads the " + std::string(what) +
-                     " only from this part";
+  std::string text =
+      std::string(go_name) + ": " + std::string(kGoReader) + " reads the " + std::string(what) + " only from this part";
   if (our_entry != nullptr) {
     text += ", but this workbook's is " + our_entry->name;
     if (our_entry->name != ours) text += " (named " + ours + " by the relationships, which differs in case)";
@@ -127,20 +127,22 @@ void compareGoPackageView(const PackageLayout& layout, pugi::xml_node workbook,
     const ZipEntry* our_entry = i < ours.size() ? directory.find(ours[i].part) : nullptr;
     if (i < go.size() && i < ours.size() && go[i].name == ours[i].name && go[i].entry == our_entry) continue;
     if (i < ours.size() && i < go.size() && go[i].name == ours[i].name) {
-      check.note(where + "sheet \"" + escapeInvalidUtf8(ours[i].name) + "\" is read from " + ours[i].part + " here, but " +
-                 std::string(kGoReader) + " reads it from " + go[i].entry->name);
+      check.note(where + "sheet \"" + escapeInvalidUtf8(ours[i].name) + "\" is read from " + ours[i].part +
+                 " here, but " + std::string(kGoReader) + " reads it from " + go[i].entry->name);
       return;
     }
     bool go_extra = i < go.size();
     for (size_t k = i; go_extra && k < ours.size(); ++k) go_extra = ours[k].name != go[i].name;
     if (go_extra) {
-      check.note(where + "sheet \"" + escapeInvalidUtf8(go[i].name) + "\" is not a worksheet, but " + std::string(kGoReader) +
-                 " reads it as one, from " + go[i].entry->name +
+      check.note(where + "sheet \"" + escapeInvalidUtf8(go[i].name) + "\" is not a worksheet, but " +
+                 std::string(kGoReader) + " reads it as one, from " + go[i].entry->name +
                  " (the part that its sheetId names); make the chart sheet anew or move its chart into a worksheet");
     } else {
-      check.note(where + "sheet \"" + escapeInvalidUtf8(ours[i].name) + "\" (part " + ours[i].part + "): " + std::string(kGoReader) +
-                 " does not find its part; it reads worksheets only from xl/worksheets/, through relationships of type " +
-                 std::string(kWorksheetRelationship) + notFoundReason(ours[i].part, our_entry));
+      check.note(
+          where + "sheet \"" + escapeInvalidUtf8(ours[i].name) + "\" (part " + ours[i].part +
+          "): " + std::string(kGoReader) +
+          " does not find its part; it reads worksheets only from xl/worksheets/, through relationships of type " +
+          std::string(kWorksheetRelationship) + notFoundReason(ours[i].part, our_entry));
     }
     return;
   }

@@ -8,11 +8,10 @@
 // ("sheet<sheetId>"); a sheet whose part it does not find it leaves out.
 // So a chart sheet whose sheetId happens to name a worksheet part is read
 // as a copy of that worksheet.
+#include <pugixml.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <pugixml.hpp>
 
 #include "xlsx/package.h"
 #include "xlsx/reload_check.h"

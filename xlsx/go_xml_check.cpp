@@ -50,7 +50,8 @@ size_t skipPlain(const unsigned char* p, size_t i, size_t n) {
     uint64_t w;
     std::memcpy(&w, p + i, 8);
     uint64_t below_space = (w - kOnes * 0x20) & ~w & kHighs;
-    if (((w & kHighs) | below_space | hasByte(w, '&') | hasByte(w, '!') | hasByte(w, '?') | hasByte(w, ']')) != 0) break;
+    if (((w & kHighs) | below_space | hasByte(w, '&') | hasByte(w, '!') | hasByte(w, '?') | hasByte(w, ']')) != 0)
+      break;
   }
 #endif
   for (; i < n; ++i) {
@@ -167,10 +168,10 @@ bool GoXmlCheck::endReference() {
     uint32_t cp = 0;
     bool ok = !digits.empty();
     for (char c : digits) {
-      int d = c >= '0' && c <= '9' ? c - '0'
+      int d = c >= '0' && c <= '9'          ? c - '0'
               : hex && c >= 'a' && c <= 'f' ? c - 'a' + 10
               : hex && c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                             : -1;
+                                            : -1;
       if (d < 0) ok = false;
       if (!ok) break;
       cp = cp * (hex ? 16 : 10) + uint32_t(d);
@@ -179,7 +180,8 @@ bool GoXmlCheck::endReference() {
     if (ok && allowedCharacter(cp)) return true;
     return fail("character reference &" + pending_ + "; to a character XML does not allow");
   }
-  return fail("entity reference &" + pending_ + "; (only &lt; &gt; &amp; &apos; &quot; and character references are read)");
+  return fail("entity reference &" + pending_ +
+              "; (only &lt; &gt; &amp; &apos; &quot; and character references are read)");
 }
 
 bool GoXmlCheck::endPi() {
@@ -238,31 +240,20 @@ bool GoXmlCheck::endRootTag() {
 // One byte in the state in hand: each state's step below.
 bool GoXmlCheck::step(char c) {
   switch (state_) {
-    case State::Text:
-      return textStep(c);
-    case State::Amp:
-      return referenceStep(c);
-    case State::Lt:
-      return markupOpenerStep(c);
-    case State::Bang:
-      return bangStep(c);
-    case State::Comment:
-      return commentStep(c);
-    case State::CData:
-      return cdataStep(c);
-    case State::Pi:
-      return piStep(c);
-    case State::Doctype:
-      return doctypeStep(c);
-    case State::InTag:
-      return tagStep(c);
-    case State::AttrValue:
-      return attributeValueStep(c);
+    case State::Text: return textStep(c);
+    case State::Amp: return referenceStep(c);
+    case State::Lt: return markupOpenerStep(c);
+    case State::Bang: return bangStep(c);
+    case State::Comment: return commentStep(c);
+    case State::CData: return cdataStep(c);
+    case State::Pi: return piStep(c);
+    case State::Doctype: return doctypeStep(c);
+    case State::InTag: return tagStep(c);
+    case State::AttrValue: return attributeValueStep(c);
     case State::EndTag:
       if (c == '>') state_ = State::Text, terminator_seen_ = 0;
       return true;
-    case State::Normal:
-      return normalStep(c);
+    case State::Normal: return normalStep(c);
   }
   return true;
 }
@@ -270,9 +261,7 @@ bool GoXmlCheck::step(char c) {
 // Counts the "]" of a possible "]]>" (at most two are needed).
 void GoXmlCheck::countBracket() { terminator_seen_ = terminator_seen_ < 2 ? terminator_seen_ + 1 : 2; }
 
-void GoXmlCheck::startReference(State after) {
-  state_ = State::Amp, after_amp_ = after, pending_.clear();
-}
+void GoXmlCheck::startReference(State after) { state_ = State::Amp, after_amp_ = after, pending_.clear(); }
 
 // Character data before the root element.
 bool GoXmlCheck::textStep(char c) {

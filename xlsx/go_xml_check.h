@@ -51,9 +51,7 @@ class GoXmlCheck {
   // (Text to EndTag); after it, markup is Normal: only references, markup
   // openers ("<!", "<?"), "]]>", control characters and non-ASCII bytes
   // need a look, and runs of other bytes are passed over eight at a time.
-  enum class State : uint8_t {
-    Text, Amp, Lt, Bang, InTag, AttrValue, EndTag, Comment, CData, Pi, Doctype, Normal
-  };
+  enum class State : uint8_t { Text, Amp, Lt, Bang, InTag, AttrValue, EndTag, Comment, CData, Pi, Doctype, Normal };
 
   bool fail(std::string why);
   bool utf8(unsigned char c);
@@ -80,8 +78,8 @@ class GoXmlCheck {
   State state_ = State::Text;
   State after_amp_ = State::Text;  // where a reference returns to
   char quote_ = 0;
-  uint64_t offset_ = 0;            // position of the byte in hand
-  char last_ = 0;                  // the byte before it
+  uint64_t offset_ = 0;  // position of the byte in hand
+  char last_ = 0;        // the byte before it
   std::string problem_;
 
   // UTF-8 sequence in progress: bytes still expected and the bounds of the
@@ -91,10 +89,10 @@ class GoXmlCheck {
   unsigned char utf8_low_ = 0x80, utf8_high_ = 0xBF;
   uint32_t code_point_ = 0;
 
-  std::string pending_;       // reference, markup opener or PI so far
-  std::string root_tag_;      // the root element's start tag so far
-  int bracket_depth_ = 0;     // inside a document type declaration
-  int terminator_seen_ = 0;   // "]]>" / "-->" / "?>" progress
+  std::string pending_;      // reference, markup opener or PI so far
+  std::string root_tag_;     // the root element's start tag so far
+  int bracket_depth_ = 0;    // inside a document type declaration
+  int terminator_seen_ = 0;  // "]]>" / "-->" / "?>" progress
   bool in_root_tag_ = false;
   bool seen_root_ = false;
 };

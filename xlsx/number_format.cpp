@@ -69,7 +69,10 @@ void appendQuoted(std::string& out, std::string_view s) {
         case '\r': out += "\\r"; break;
         case '\t': out += "\\t"; break;
         case '\v': out += "\\v"; break;
-        default: out += "\\x"; out.push_back(kHex[c >> 4]); out.push_back(kHex[c & 15]);
+        default:
+          out += "\\x";
+          out.push_back(kHex[c >> 4]);
+          out.push_back(kHex[c & 15]);
       }
       ++i;
     } else {
@@ -204,8 +207,7 @@ std::string numberConversionError(std::string_view stored, bool out_of_range) {
   return text;
 }
 
-std::string_view renderValue(const NumberFormat& format, std::string_view stored, bool date1904,
-                             std::string& scratch) {
+std::string_view renderValue(const NumberFormat& format, std::string_view stored, bool date1904, std::string& scratch) {
   if (format.kind == FormatKind::Stored || stored.empty()) return stored;
   double value = 0;
   DecimalParse parsed = parseDecimal(stored, value);
@@ -239,8 +241,10 @@ std::string_view renderValue(const NumberFormat& format, std::string_view stored
       bool negative = value < 0;
       if (negative) scratch.push_back('(');
       double magnitude = negative ? -value : value;
-      if (format.kind == FormatKind::ParenInteger) appendInteger(scratch, magnitude);
-      else appendFixed(scratch, magnitude, 2);
+      if (format.kind == FormatKind::ParenInteger)
+        appendInteger(scratch, magnitude);
+      else
+        appendFixed(scratch, magnitude, 2);
       if (negative) scratch.push_back(')');
       break;
     }

@@ -35,7 +35,15 @@
 namespace defgen::xlsx {
 
 enum class FormatKind : uint8_t {
-  Stored, Date, Integer, Fixed2, Percent, Percent2, Scientific, ParenInteger, ParenFixed2
+  Stored,
+  Date,
+  Integer,
+  Fixed2,
+  Percent,
+  Percent2,
+  Scientific,
+  ParenInteger,
+  ParenFixed2
 };
 
 FormatKind classifyFormat(std::string_view code);
@@ -54,8 +62,7 @@ NumberFormat compileFormat(std::string_view code);
 
 // The display text of a non-empty `stored` value: `stored` itself, or a
 // rendering written into `scratch` (and then viewed).
-std::string_view renderValue(const NumberFormat& format, std::string_view stored, bool date1904,
-                             std::string& scratch);
+std::string_view renderValue(const NumberFormat& format, std::string_view stored, bool date1904, std::string& scratch);
 
 // A decimal number as Go's strconv.ParseFloat reads one: optional sign,
 // digits with an optional point, optional exponent (no infinities, no

@@ -54,9 +54,9 @@ Error readRelationships(ZipReader& zip, const std::string& source, std::map<std:
   if (Error e = loadCheckedPart(zip, part, {kPackageRelationshipsNamespace, "Relationships"}, xml, check)) return e;
   for (pugi::xml_node rel = xml.doc.document_element().first_child(); rel; rel = rel.next_sibling()) {
     if (rel.type() != pugi::node_element || localName(rel.name()) != "Relationship") continue;
-    const RawRelationship& written = raw.emplace_back(RawRelationship{
-        std::string(attributeValue(rel, "Id")), std::string(attributeValue(rel, "Type")),
-        std::string(attributeValue(rel, "Target"))});
+    const RawRelationship& written = raw.emplace_back(RawRelationship{std::string(attributeValue(rel, "Id")),
+                                                                      std::string(attributeValue(rel, "Type")),
+                                                                      std::string(attributeValue(rel, "Target"))});
     if (attributeValue(rel, "TargetMode") == "External") continue;
     out.emplace(written.id, Relationship{written.type, resolveTarget(source, written.target)});
   }
@@ -161,7 +161,8 @@ Error readPackage(ZipReader& zip, PackageLayout& out, ReloadCheck& check) {
   out.styles_part = findByType(rels, "/styles");
   // Some writers leave these two out of the relationships; their usual
   // names are then the only way to find them.
-  if (out.shared_strings_part.empty() && zip.contains("xl/sharedStrings.xml")) out.shared_strings_part = "xl/sharedStrings.xml";
+  if (out.shared_strings_part.empty() && zip.contains("xl/sharedStrings.xml"))
+    out.shared_strings_part = "xl/sharedStrings.xml";
   if (out.styles_part.empty() && zip.contains("xl/styles.xml")) out.styles_part = "xl/styles.xml";
 
   XmlPart xml;

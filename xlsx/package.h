@@ -21,8 +21,8 @@ struct SheetEntry {
 
 struct PackageLayout {
   std::string workbook_part;
-  std::string workbook_rels_part;  // empty when the workbook has none
-  std::vector<SheetEntry> sheets;  // worksheets in workbook order, hidden ones included
+  std::string workbook_rels_part;   // empty when the workbook has none
+  std::vector<SheetEntry> sheets;   // worksheets in workbook order, hidden ones included
   std::string shared_strings_part;  // empty when the workbook has none
   std::string styles_part;          // empty when the workbook has none
   bool date1904 = false;

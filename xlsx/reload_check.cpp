@@ -33,8 +33,10 @@ class CheckedSource final : public ByteSource, public PartCheck {
   Error read(char* out, size_t size, size_t& got) override {
     Error e = inner_->read(out, size, got);
     if (e) return e;
-    if (got == 0) finish();
-    else if (!done_) done_ = !xml_.feed(std::string_view(out, got));
+    if (got == 0)
+      finish();
+    else if (!done_)
+      done_ = !xml_.feed(std::string_view(out, got));
     return std::nullopt;
   }
 

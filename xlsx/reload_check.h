@@ -55,8 +55,8 @@ class ReloadCheck {
   std::unique_ptr<ByteSource> checked(std::string_view name, std::unique_ptr<ByteSource> source, XmlRoot root);
   // The same, but the result is left for the caller to note (notePart):
   // `result` is valid as long as the returned source.
-  std::unique_ptr<ByteSource> checkedForLater(std::string_view name, std::unique_ptr<ByteSource> source,
-                                              XmlRoot root, const PartCheck*& result);
+  std::unique_ptr<ByteSource> checkedForLater(std::string_view name, std::unique_ptr<ByteSource> source, XmlRoot root,
+                                              const PartCheck*& result);
   void notePart(const PartCheck& part);
   // Counts the Go reader's comparisons of a sheet's `cells` cell elements
   // with its `merges` merged ranges; notes a problem once the workbook's

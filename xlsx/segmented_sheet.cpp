@@ -168,8 +168,8 @@ struct Segment {
       : bytes(std::move(cut)),
         last(holds_end),
         texts(part.shared_strings),
-        context{texts, part.shared_strings, part.styles, part.date1904, part.check, nullptr, part.keep_limit,
-                part.keep_ratio},
+        context{texts,   part.shared_strings, part.styles,    part.date1904, part.check,
+                nullptr, part.keep_limit,     part.keep_ratio},
         parser(name, context, sheet) {
     sheet.texts_ = &texts;
   }

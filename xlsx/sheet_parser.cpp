@@ -41,8 +41,8 @@ Error SheetParser::readDimension(std::string_view ref) {
   // The Go reader applies the last dimension to all rows; the rows read
   // already read alike only when they kept every row and began at the
   // same column.
-  if (data_begun_ && (first_column != recorded_first_column_ ||
-                      (recorded_last_row_ != 0 && last_row != recorded_last_row_))) {
+  if (data_begun_ &&
+      (first_column != recorded_first_column_ || (recorded_last_row_ != 0 && last_row != recorded_last_row_))) {
     cell_extent_.late_dimension = true;
   }
   recorded_last_row_ = last_row;
@@ -156,12 +156,18 @@ Error SheetParser::openCell(XmlScanner& xml) {
   cell_.inline_string.clear();
 
   std::string_view t = xml.attribute("t");
-  if (t.empty() || named(t, "n")) cell_.type = CellType::Number;
-  else if (named(t, "s")) cell_.type = CellType::Shared;
-  else if (named(t, "inlineStr")) cell_.type = CellType::Inline;
-  else if (named(t, "b")) cell_.type = CellType::Boolean;
-  else if (named(t, "e") || named(t, "str") || named(t, "d")) cell_.type = CellType::Text;
-  else return fail("unknown cell type \"" + std::string(t) + "\"");
+  if (t.empty() || named(t, "n"))
+    cell_.type = CellType::Number;
+  else if (named(t, "s"))
+    cell_.type = CellType::Shared;
+  else if (named(t, "inlineStr"))
+    cell_.type = CellType::Inline;
+  else if (named(t, "b"))
+    cell_.type = CellType::Boolean;
+  else if (named(t, "e") || named(t, "str") || named(t, "d"))
+    cell_.type = CellType::Text;
+  else
+    return fail("unknown cell type \"" + std::string(t) + "\"");
 
   std::string_view s = xml.attribute("s");
   cell_.style = 0;
@@ -346,9 +352,12 @@ Error SheetParser::read(ByteSource& source, size_t window, bool segment_end, Sca
       continue;
     }
     if (in_cell_ && level == 5) {
-      if (named(tag, "v")) cell_.value.assign(xml.content());
-      else if (named(tag, "is") && cell_.type == CellType::Inline) readStringItem(xml, cell_.inline_string);
-      else xml.skip();
+      if (named(tag, "v"))
+        cell_.value.assign(xml.content());
+      else if (named(tag, "is") && cell_.type == CellType::Inline)
+        readStringItem(xml, cell_.inline_string);
+      else
+        xml.skip();
     } else if (in_row_ && level == 4 && named(tag, "c")) {
       if (Error e = openCell(xml)) return e;
       in_cell_ = true;
@@ -399,12 +408,12 @@ void noteLateDimension(const std::string& name, ReloadCheck& check, const Sheet&
 }
 
 void noteMisplacedCells(const std::string& name, ReloadCheck& check, const Sheet& sheet, const MisplacedCells& at) {
-  const std::string cell = at.column < 0 ? "a cell without reference" : "a cell of column " + columnName(uint32_t(at.column));
-  const std::string where =
-      at.after >= 0 ? "holds " + cell + " after one of column " + columnName(uint32_t(at.after)) +
-                          " (cells out of order or repeated)"
-                    : "begins with " + cell + ", left of column " + columnName(at.first_column) +
-                          " where the sheet's dimension range begins";
+  const std::string cell =
+      at.column < 0 ? "a cell without reference" : "a cell of column " + columnName(uint32_t(at.column));
+  const std::string where = at.after >= 0 ? "holds " + cell + " after one of column " + columnName(uint32_t(at.after)) +
+                                                " (cells out of order or repeated)"
+                                          : "begins with " + cell + ", left of column " + columnName(at.first_column) +
+                                                " where the sheet's dimension range begins";
   check.note(name + ": row " + std::to_string(at.row + 1) + " of sheet \"" + escapeInvalidUtf8(sheet.name()) + "\" " +
              where +
              ", which the loaders' Go workbook reader puts at other columns or leaves out; open the workbook in "
@@ -439,8 +448,7 @@ void notePartRead(const SheetContext& context, const std::string& cell_note) {
   if (context.part_check != nullptr) context.check->notePart(*context.part_check);
 }
 
-Error parseSheet(const std::string& name, ByteSource& source, const SheetContext& context, Sheet& out,
-                 size_t window) {
+Error parseSheet(const std::string& name, ByteSource& source, const SheetContext& context, Sheet& out, size_t window) {
   out.texts_ = &context.texts;
   SheetParser parser(name, context, out);
   if (Error e = parser.read(source, window, false)) return e;

@@ -26,12 +26,12 @@
 #include <vector>
 
 #include "base/error.h"
+#include "xlsx/byte_source.h"
 #include "xlsx/reload_check.h"
 #include "xlsx/styles.h"
 #include "xlsx/text_arena.h"
 #include "xlsx/workbook.h"
 #include "xlsx/xml_scanner.h"
-#include "xlsx/byte_source.h"
 
 namespace defgen::xlsx {
 

@@ -23,10 +23,10 @@ namespace defgen::xlsx {
 
 // The state between two rows of sheetData: what a segment starts in.
 struct RowBoundary {
-  std::vector<std::string> open;   // qualified names of the open elements, the root first
-  uint32_t recorded_last_row = 0;     // 0 when the part records no range
+  std::vector<std::string> open;       // qualified names of the open elements, the root first
+  uint32_t recorded_last_row = 0;      // 0 when the part records no range
   uint32_t recorded_first_column = 0;  // 0-based first column of the recorded range (0: none)
-  int64_t last_row = -1;              // 0-based index of the previous row
+  int64_t last_row = -1;               // 0-based index of the previous row
   bool operator==(const RowBoundary&) const = default;
   // The same recorded range: rows after either boundary read alike.
   bool sameRange(const RowBoundary& other) const {
@@ -38,9 +38,9 @@ struct RowBoundary {
 // than this reader, or leaves out (see SheetParser::openCell): the first in
 // part order.
 struct MisplacedCells {
-  uint32_t row = 0;         // 0-based
-  int64_t column = -1;      // 0-based column the cell names; -1: it names none
-  int64_t after = -1;       // 0-based column of the cell before it; -1: it is the row's first
+  uint32_t row = 0;           // 0-based
+  int64_t column = -1;        // 0-based column the cell names; -1: it names none
+  int64_t after = -1;         // 0-based column of the cell before it; -1: it is the row's first
   uint32_t first_column = 0;  // 0-based first column of the recorded range
 };
 

@@ -94,8 +94,10 @@ Error readStyles(ZipReader& zip, const std::string& part, CellStyles& out, Reloa
   std::string go_refuses;  // an attribute that the Go decoder cannot read
   auto goNumber = [&](std::string_view name, int64_t& into) {
     std::string_view text = xml.attribute(name);
-    if (std::optional<int64_t> value = goInt(text)) into = *value;
-    else if (go_refuses.empty()) go_refuses = std::string(name) + "=\"" + std::string(text) + "\"";
+    if (std::optional<int64_t> value = goInt(text))
+      into = *value;
+    else if (go_refuses.empty())
+      go_refuses = std::string(name) + "=\"" + std::string(text) + "\"";
   };
   std::string section;
   for (;;) {
@@ -109,12 +111,18 @@ Error readStyles(ZipReader& zip, const std::string& part, CellStyles& out, Reloa
     std::string_view tag = xml.name();
     if (xml.level() == 2) {
       section.assign(tag);
-      if (tag == "cellXfs") goNumber("count", cell_xfs_count);
-      else if (tag == "borders") goNumber("count", borders.count);
-      else if (tag == "fills") goNumber("count", fills.count);
-      else if (tag == "fonts") goNumber("count", fonts.count);
-      else if (tag == "cellStyleXfs") has_cell_style_xfs = true;
-      else if (tag != "numFmts") xml.skip();
+      if (tag == "cellXfs")
+        goNumber("count", cell_xfs_count);
+      else if (tag == "borders")
+        goNumber("count", borders.count);
+      else if (tag == "fills")
+        goNumber("count", fills.count);
+      else if (tag == "fonts")
+        goNumber("count", fonts.count);
+      else if (tag == "cellStyleXfs")
+        has_cell_style_xfs = true;
+      else if (tag != "numFmts")
+        xml.skip();
     } else if (xml.level() == 3 && section == "numFmts" && tag == "numFmt") {
       uint32_t id = 0;
       if (!parseUnsigned(xml.attribute("numFmtId"), id)) return part + ": bad number format id";
@@ -131,10 +139,14 @@ Error readStyles(ZipReader& zip, const std::string& part, CellStyles& out, Reloa
       xfs.push_back(xf);
       xml.skip();
     } else if (xml.level() == 3) {
-      if (section == "cellStyleXfs" && tag == "xf") ++cell_style_xfs;
-      else if (section == "borders" && tag == "border") ++borders.entries;
-      else if (section == "fills" && tag == "fill") ++fills.entries;
-      else if (section == "fonts" && tag == "font") ++fonts.entries;
+      if (section == "cellStyleXfs" && tag == "xf")
+        ++cell_style_xfs;
+      else if (section == "borders" && tag == "border")
+        ++borders.entries;
+      else if (section == "fills" && tag == "fill")
+        ++fills.entries;
+      else if (section == "fonts" && tag == "font")
+        ++fonts.entries;
       xml.skip();
     } else if (xml.level() >= 2) {
       xml.skip();

@@ -33,9 +33,9 @@ class CellStyles {
   // Why it does not; empty when it does.
   std::string goProblem(uint32_t index) const;
 
-  std::vector<NumberFormat> formats_;  // one per cellXfs entry
+  std::vector<NumberFormat> formats_;                             // one per cellXfs entry
   int64_t declared_count_ = std::numeric_limits<int64_t>::max();  // cellXfs count
-  std::vector<std::string> xf_problems_;  // per cellXfs entry; empty ones are read
+  std::vector<std::string> xf_problems_;                          // per cellXfs entry; empty ones are read
 };
 
 // Reads the styles part `part`; an empty name gives no styles. `check`,

@@ -32,8 +32,8 @@ Row Sheet::row(uint32_t index) const {
   if (index < rows_.size() && rows_[index].index == index) {
     found = &rows_[index];
   } else {
-    auto it = std::lower_bound(rows_.begin(), rows_.end(), index,
-                               [](const StoredRow& r, uint32_t i) { return r.index < i; });
+    auto it =
+        std::lower_bound(rows_.begin(), rows_.end(), index, [](const StoredRow& r, uint32_t i) { return r.index < i; });
     if (it != rows_.end() && it->index == index) found = &*it;
   }
   if (found == nullptr) return {};
@@ -42,8 +42,8 @@ Row Sheet::row(uint32_t index) const {
 }
 
 void Sheet::dropRowsFrom(uint32_t index) {
-  auto first = std::lower_bound(rows_.begin(), rows_.end(), index,
-                                [](const StoredRow& r, uint32_t i) { return r.index < i; });
+  auto first =
+      std::lower_bound(rows_.begin(), rows_.end(), index, [](const StoredRow& r, uint32_t i) { return r.index < i; });
   if (first == rows_.end()) return;
   cells_.resize(first->first_cell);
   // Sparse rows keep their columns in row order too.

@@ -179,9 +179,7 @@ class Workbook {
 class SheetBuilder {
  public:
   explicit SheetBuilder(Sheet& sheet) : sheet_(sheet) {}
-  void openRow(uint32_t index) {
-    row_ = {index, 0, uint32_t(sheet_.cells_.size()), 0, Sheet::kDense};
-  }
+  void openRow(uint32_t index) { row_ = {index, 0, uint32_t(sheet_.cells_.size()), 0, Sheet::kDense}; }
   void addCell(uint32_t column, CellText text) {
     if (row_.first_column != Sheet::kDense || column != row_.cell_count || sheet_.cells_.size() >= UINT32_MAX) {
       return addSparseCell(column, text);

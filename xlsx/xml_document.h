@@ -4,10 +4,9 @@
 // options skip a document type declaration and resolve only the predefined
 // entities and numeric character references.
 #include <cstddef>
+#include <pugixml.hpp>
 #include <string>
 #include <string_view>
-
-#include <pugixml.hpp>
 
 #include "base/error.h"
 #include "xlsx/zip_reader.h"

@@ -452,7 +452,8 @@ bool XmlScanner::scanSimpleContent(std::string_view& out) {
   if (lt == nullptr || end_ - lt < 2 || lt[1] != '/') return false;
   std::string_view open = topOpen();
   char* name = lt + 2;
-  if (size_t(end_ - name) <= open.size() || name[open.size()] != '>' || std::memcmp(name, open.data(), open.size()) != 0) {
+  if (size_t(end_ - name) <= open.size() || name[open.size()] != '>' ||
+      std::memcmp(name, open.data(), open.size()) != 0) {
     return false;
   }
   out = std::string_view(pos_, size_t(decodeXmlText(pos_, lt) - pos_));

@@ -97,7 +97,7 @@ class XmlScanner {
  private:
   struct Attribute {
     std::string_view local;
-    char* value;        // raw until the tag is complete, then decoded
+    char* value;  // raw until the tag is complete, then decoded
     char* value_end;
     std::string_view text() const { return {value, size_t(value_end - value)}; }
   };
@@ -135,11 +135,11 @@ class XmlScanner {
   char* end_;
   bool eof_ = false;
   bool started_ = false;
-  bool more_ = false;   // the last step stopped at the end of the window
+  bool more_ = false;  // the last step stopped at the end of the window
   bool failed_ = false;
   bool segment_ = false;  // the source ends with the segment
   bool cut_ = false;      // a step ran into the segment's end
-  Error source_error_;  // ends the part once its bytes are scanned
+  Error source_error_;    // ends the part once its bytes are scanned
 
   // Qualified names of the open elements, owned: the window moves.
   std::unique_ptr<char[]> open_names_ = std::make_unique<char[]>(256);

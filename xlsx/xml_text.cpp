@@ -46,11 +46,16 @@ const char* decodeReference(const char* amp, const char* end, char* out, int& wr
   if (semi == nullptr) return nullptr;
   std::string_view name(p, size_t(semi - p));
   char simple = 0;
-  if (name == "lt") simple = '<';
-  else if (name == "gt") simple = '>';
-  else if (name == "amp") simple = '&';
-  else if (name == "quot") simple = '"';
-  else if (name == "apos") simple = '\'';
+  if (name == "lt")
+    simple = '<';
+  else if (name == "gt")
+    simple = '>';
+  else if (name == "amp")
+    simple = '&';
+  else if (name == "quot")
+    simple = '"';
+  else if (name == "apos")
+    simple = '\'';
   if (simple != 0) {
     out[0] = simple;
     written = 1;
@@ -103,6 +108,5 @@ char* decodeXmlText(char* begin, char* end) {
   }
   return out;
 }
-
 
 }  // namespace defgen::xlsx

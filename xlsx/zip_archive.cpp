@@ -26,7 +26,8 @@ zip_t* openArchive(std::string_view bytes, std::string& text) {
     int code = zip_error_code_zip(&error);
     std::string detail = libzipText(&error);
     bool looks_like_zip = bytes.size() >= 4 && std::memcmp(bytes.data(), "PK\x03\x04", 4) == 0;
-    text = code == ZIP_ER_NOZIP && !looks_like_zip ? "not a zip archive" : "truncated or damaged zip archive (" + detail + ")";
+    text = code == ZIP_ER_NOZIP && !looks_like_zip ? "not a zip archive"
+                                                   : "truncated or damaged zip archive (" + detail + ")";
   }
   zip_error_fini(&error);
   return archive;

@@ -137,7 +137,8 @@ class TotalGuard final : public ByteSource {
       size_t more = 0;
       if (Error e = inner_->read(&probe, 1, more)) return e;
       if (more == 0) return std::nullopt;
-      return "the archive inflates beyond " + sizeText(limit_) + " in total, which looks like a damaged or hostile file:";
+      return "the archive inflates beyond " + sizeText(limit_) +
+             " in total, which looks like a damaged or hostile file:";
     }
     if (Error e = inner_->read(out, size_t(std::min<uint64_t>(size, limit_ - used)), got)) return e;
     total_->fetch_add(got);
@@ -174,7 +175,8 @@ uint64_t ZipReader::keepLimit(std::string_view name) const {
   zip_stat_t st;
   zip_stat_init(&st);
   uint64_t compressed = bytes_.size();  // as stream() counts an entry that does not say
-  if (index >= 0 && zip_stat_index(archive_, zip_uint64_t(index), 0, &st) == 0 && (st.valid & ZIP_STAT_COMP_SIZE) != 0) {
+  if (index >= 0 && zip_stat_index(archive_, zip_uint64_t(index), 0, &st) == 0 &&
+      (st.valid & ZIP_STAT_COMP_SIZE) != 0) {
     compressed = st.comp_size;
   }
   return std::max(limits_.ratio_floor, limits_.kept_ratio * compressed);

@@ -11,7 +11,6 @@ namespace defgen::common {
 // literal, the registry entries of the run's tables (one line per table,
 // writeRegistryEntry), the registry's close and the fixed tail; with
 // `compact_rows`, then the reader of the tables written in the compact form.
-std::string commonFileText(const BuildSettings& settings, std::string_view registry_entries,
-                           bool compact_rows = false);
+std::string commonFileText(const BuildSettings& settings, std::string_view registry_entries, bool compact_rows = false);
 
 }  // namespace defgen::common

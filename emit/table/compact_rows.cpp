@@ -56,7 +56,8 @@ constexpr std::string_view kSheetField =
 // The records stand one per line between the backquotes; Go drops the
 // carriage returns of a raw string, so the constant holds "\n" line ends
 // whatever a checkout does to them.
-constexpr std::string_view kTextOpen = "\r\n// $N$_text holds the records of $N$, one line per record.\r\nconst $N$_text = `\r\n";
+constexpr std::string_view kTextOpen =
+    "\r\n// $N$_text holds the records of $N$, one line per record.\r\nconst $N$_text = `\r\n";
 constexpr std::string_view kTextClose = "`\r\n";
 
 constexpr char kValueSeparator = '\t';
@@ -74,14 +75,10 @@ void appendInt(std::string& out, int64_t value) {
 // The reader for a nested value of type `column`.
 std::string_view nestedReader(const Column& column) {
   switch (column.base) {
-    case BaseType::Int:
-      return "r.readInt32()";
-    case BaseType::Bool:
-      return "r.readBool()";
-    case BaseType::Float:
-      return "r.readFloat32()";
-    default:
-      return "r.readText()";  // a string: fillsNestedRecord admits nothing else
+    case BaseType::Int: return "r.readInt32()";
+    case BaseType::Bool: return "r.readBool()";
+    case BaseType::Float: return "r.readFloat32()";
+    default: return "r.readText()";  // a string: fillsNestedRecord admits nothing else
   }
 }
 
@@ -106,27 +103,15 @@ std::string decodeFields(const WorkbookSchema& schema, const LateLinkedColumns& 
     switch (column.base) {
       case BaseType::Int:
       case BaseType::Const:
-      case BaseType::Unique:
-        emit(fields, kIntField, {{"F", F}});
-        break;
-      case BaseType::Bool:
-        emit(fields, kBoolField, {{"F", F}});
-        break;
-      case BaseType::Float:
-        emit(fields, kFloatField, {{"F", F}});
-        break;
-      case BaseType::String:
-        emit(fields, kTextField, {{"F", F}});
-        break;
-      case BaseType::Json:
-        emit(fields, kJsonField, {{"F", F}, {"T", column.json_type}});
-        break;
+      case BaseType::Unique: emit(fields, kIntField, {{"F", F}}); break;
+      case BaseType::Bool: emit(fields, kBoolField, {{"F", F}}); break;
+      case BaseType::Float: emit(fields, kFloatField, {{"F", F}}); break;
+      case BaseType::String: emit(fields, kTextField, {{"F", F}}); break;
+      case BaseType::Json: emit(fields, kJsonField, {{"F", F}, {"T", column.json_type}}); break;
       case BaseType::Referer:
         emit(fields, linked_later.contains(c) ? kLinkedRefererField : kRefererField, {{"N", table_name}, {"F", F}});
         break;
-      case BaseType::Sheet:
-        emit(fields, kSheetField, {{"F", F}, {"values", sheetFieldValues(schema, column)}});
-        break;
+      case BaseType::Sheet: emit(fields, kSheetField, {{"F", F}, {"values", sheetFieldValues(schema, column)}}); break;
     }
   }
   return fields;
@@ -162,23 +147,13 @@ class RecordWriter {
     separate();
     switch (column.base) {
       case BaseType::Int:
-      case BaseType::Const:
-        appendInt(out_, v.empty() ? 0 : intValue(v).value_or(0));
-        return;
+      case BaseType::Const: appendInt(out_, v.empty() ? 0 : intValue(v).value_or(0)); return;
       case BaseType::Unique:
-      case BaseType::Referer:
-        appendInt(out_, decimalInteger(v).value_or(0));
-        return;
-      case BaseType::Bool:
-        out_ += booleanText(v).value_or(false) ? '1' : '0';
-        return;
-      case BaseType::Float:
-        out_ += float32Constant(v).value_or("0");
-        return;
+      case BaseType::Referer: appendInt(out_, decimalInteger(v).value_or(0)); return;
+      case BaseType::Bool: out_ += booleanText(v).value_or(false) ? '1' : '0'; return;
+      case BaseType::Float: out_ += float32Constant(v).value_or("0"); return;
       case BaseType::String:
-      case BaseType::Json:
-        appendCompactText(out_, v);
-        return;
+      case BaseType::Json: appendCompactText(out_, v); return;
       case BaseType::Sheet:
         if (v == "-") {
           out_ += '-';

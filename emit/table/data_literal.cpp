@@ -25,8 +25,7 @@ constexpr std::string_view kLiteralClose = "}\r\n";
 // The keys of a referer column whose records are linked at package
 // initialisation, one per record, and the init function that links them
 // (once every collection exists).
-constexpr std::string_view kLinkKeys =
-    "var $N$_$F$_keys = []int32{$keys$}\r\n";
+constexpr std::string_view kLinkKeys = "var $N$_$F$_keys = []int32{$keys$}\r\n";
 
 constexpr std::string_view kLinkInit =
     "func init() {\r\n"
@@ -158,10 +157,9 @@ class LiteralWriter {
     std::string json_fields;
     for (const Column& column : context_.columns) {
       if (!column.named() || column.base != BaseType::Json) continue;
-      emit(json_fields, kHotJsonField,
-           {{"F", column.field},
-            {"t", jsonDecodeVariable(column.json_type)},
-            {"E", jsonElementType(column.json_type)}});
+      emit(
+          json_fields, kHotJsonField,
+          {{"F", column.field}, {"t", jsonDecodeVariable(column.json_type)}, {"E", jsonElementType(column.json_type)}});
     }
     const std::string_view type_of = json_fields.empty() ? "" : kHotTypeOf;
     emit(out_, kHotFunction, {{"N", context_.table_name}, {"type_of", type_of}, {"json_fields", json_fields}});

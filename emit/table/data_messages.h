@@ -17,15 +17,13 @@ inline constexpr std::string_view kUniqueMessage =
 inline constexpr std::string_view kDuplicateMessage = "唯一类型字段有重复值，在文件%s的第%d行第%d列，值为：\"%s\"";
 inline constexpr std::string_view kRefererMessage =
     "referer字段类型的值必须为一个整数，在文件%s的第%d行第%d列，值为：\"%s\"";
-inline constexpr std::string_view kSheetMessage =
-    "无法解析sheet引用或引用错误，在文件%s的第%d行第%d列，值为：\"%s\"";
+inline constexpr std::string_view kSheetMessage = "无法解析sheet引用或引用错误，在文件%s的第%d行第%d列，值为：\"%s\"";
 // A referer value that is no key of its target table, found once the run's
 // tables are all converted.
 inline constexpr std::string_view kMissingKeyMessage =
     "referer引用了不存在的主键，在文件%s的第%d行第%d列，值为：\"%s\"";
 inline constexpr std::string_view kNestedIntMessage = "int类型必须为整数，在文件%s的第%d张表第%d行第%d列，值为：\"%s\"";
-inline constexpr std::string_view kNestedBoolMessage =
-    "bool类型解析错误，在文件%s的第%d张表第%d行第%d列，值为：\"%s\"";
+inline constexpr std::string_view kNestedBoolMessage = "bool类型解析错误，在文件%s的第%d张表第%d行第%d列，值为：\"%s\"";
 inline constexpr std::string_view kNestedFloatMessage =
     "float类型解析错误，在文件%s的第%d张表第%d行第%d列，值为：\"%s\"";
 inline constexpr std::string_view kNestedTypeMessage =

@@ -90,7 +90,8 @@ void writeSheetDeclarations(std::string& out, const SheetSchema& sheet) {
   std::string json_type_texts;
   for (const Column& column : sheet.columns) {
     if (column.named()) {
-      emit(fields, kField, {{"F", column.field}, {"type", goFieldType(column)}, {"comment", goCommentText(column.comment)}});
+      emit(fields, kField,
+           {{"F", column.field}, {"type", goFieldType(column)}, {"comment", goCommentText(column.comment)}});
     }
     if (firstCommaPart(column.type_text) == "json") emit(json_type_texts, kJsonTypeText, {{"text", column.param}});
   }

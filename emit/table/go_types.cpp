@@ -10,18 +10,13 @@ std::string_view valueType(BaseType base) {
   switch (base) {
     case BaseType::Int:
     case BaseType::Const:
-    case BaseType::Unique:
-      return "int32";
-    case BaseType::Float:
-      return "float32";
-    case BaseType::Bool:
-      return "bool";
-    case BaseType::String:
-      return "string";
+    case BaseType::Unique: return "int32";
+    case BaseType::Float: return "float32";
+    case BaseType::Bool: return "bool";
+    case BaseType::String: return "string";
     case BaseType::Json:
     case BaseType::Sheet:
-    case BaseType::Referer:
-      break;
+    case BaseType::Referer: break;
   }
   return {};
 }

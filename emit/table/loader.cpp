@@ -129,7 +129,8 @@ constexpr std::string_view kSelfRefererLinks =
     "\tfor _, r := range referers {\r\n"
     "\t\tref, ok := cnf[r.key]\r\n"
     "\t\tif !ok {\r\n"
-    "\t\t\treturn fmt.Sprintf(`referer引用了不存在的主键，在文件%s的第%d行第%d列，值为：%s`, sf, r.row, r.column, r.val)\r\n"
+    "\t\t\treturn fmt.Sprintf(`referer引用了不存在的主键，在文件%s的第%d行第%d列，值为：%s`, sf, r.row, r.column, "
+    "r.val)\r\n"
     "\t\t}\r\n"
     "\t\tr.link(ref)\r\n"
     "\t}\r\n";

@@ -25,7 +25,8 @@ constexpr std::string_view kMainInt =
 
 constexpr std::string_view kMainUnique =
     "\t\tif itm.$F$, ok = cellKey(val); !ok {\r\n"
-    "\t\t\treturn fmt.Sprintf(`unique类型的值必须为大于 等于 0的整数，在文件%s的第%d行第%d列，值为：\"%s\"`, sf, rdx+5, $k$+1, val)\r\n"
+    "\t\t\treturn fmt.Sprintf(`unique类型的值必须为大于 等于 0的整数，在文件%s的第%d行第%d列，值为：\"%s\"`, sf, "
+    "rdx+5, $k$+1, val)\r\n"
     "\t\t}\r\n"
     "\t\tif _, ok = cnf[itm.$F$]; ok {\r\n"
     "\t\t\treturn fmt.Sprintf(`唯一类型字段有重复值，在文件%s的第%d行第%d列，值为：\"%s\"`, sf, rdx+5, $k$+1, val)\r\n"
@@ -61,7 +62,8 @@ constexpr std::string_view kSheetReference =
     "\t\t\tref, ok := decimalInt32(val)\r\n"
     "\t\t\trows := f.Sheets[$sheet_no$-1].Rows\r\n"
     "\t\t\tif !ok || ref < 5 || int(ref) > len(rows) {\r\n"
-    "\t\t\t\treturn fmt.Sprintf(`无法解析sheet引用或引用错误，在文件%s的第%d行第%d列，值为：\"%s\"`, sf, rdx+5, $k$+1, val)\r\n"
+    "\t\t\t\treturn fmt.Sprintf(`无法解析sheet引用或引用错误，在文件%s的第%d行第%d列，值为：\"%s\"`, sf, rdx+5, $k$+1, "
+    "val)\r\n"
     "\t\t\t}\r\n"
     "\t\t\tnested := rows[ref-1]\r\n"
     "\t\t\titm2 := &$F${}\r\n"
@@ -102,17 +104,20 @@ constexpr std::string_view kNestedDefault = "\t\t\tval = valueText(val, `$defaul
 
 constexpr std::string_view kNestedInt =
     "\t\t\tif itm2.$G$, ok = cellInt(val); !ok {\r\n"
-    "\t\t\t\treturn fmt.Sprintf(`int解析失败，在文件%s的第%d张表第%d行第%d列，值为：%s`, sf, $sheet_no$, ref, $c$+1, val)\r\n"
+    "\t\t\t\treturn fmt.Sprintf(`int解析失败，在文件%s的第%d张表第%d行第%d列，值为：%s`, sf, $sheet_no$, ref, $c$+1, "
+    "val)\r\n"
     "\t\t\t}\r\n";
 
 constexpr std::string_view kNestedBool =
     "\t\t\tif itm2.$G$, err = strconv.ParseBool(val); err != nil {\r\n"
-    "\t\t\t\treturn fmt.Sprintf(`bool解析失败，在文件%s的第%d张表第%d行第%d列，值为：%s`, sf, $sheet_no$, ref, $c$+1, val)\r\n"
+    "\t\t\t\treturn fmt.Sprintf(`bool解析失败，在文件%s的第%d张表第%d行第%d列，值为：%s`, sf, $sheet_no$, ref, $c$+1, "
+    "val)\r\n"
     "\t\t\t}\r\n";
 
 constexpr std::string_view kNestedFloat =
     "\t\t\tif itm2.$G$, ok = cellFloat(val); !ok {\r\n"
-    "\t\t\t\treturn fmt.Sprintf(`float解析失败，在文件%s的第%d张表第%d行第%d列，值为：%s`, sf, $sheet_no$, ref, $c$+1, val)\r\n"
+    "\t\t\t\treturn fmt.Sprintf(`float解析失败，在文件%s的第%d张表第%d行第%d列，值为：%s`, sf, $sheet_no$, ref, $c$+1, "
+    "val)\r\n"
     "\t\t\t}\r\n";
 
 constexpr std::string_view kNestedString = "\t\t\titm2.$G$ = val\r\n";
@@ -121,7 +126,9 @@ constexpr std::string_view kNestedString = "\t\t\titm2.$G$ = val\r\n";
 // refuses such a reference too); the block ends with the message.
 constexpr std::string_view kNestedUnsupported =
     "\t\t\t_ = itm2\r\n"
-    "\t\t\treturn fmt.Sprintf(`被引用的sheet表中只能使用bool、int、const、json、float、string类型，在文件%s的第%d张表第%d行第%d列，值为：\"%s\"`, sf, $sheet_no$, ref, $c$+1, val)\r\n";
+    "\t\t\treturn "
+    "fmt.Sprintf(`被引用的sheet表中只能使用bool、int、const、json、float、string类型，在文件%s的第%d张表第%d行第%"
+    "d列，值为：\"%s\"`, sf, $sheet_no$, ref, $c$+1, val)\r\n";
 
 // Writes the statements of one referenced column; false once the block has
 // ended with the message for a column it cannot fill.
@@ -134,9 +141,7 @@ bool writeNestedColumn(std::string& out, const Column& column, std::string_view 
     return false;
   }
   switch (column.base) {
-    case BaseType::Int:
-      emit(out, kNestedInt, vars);
-      break;
+    case BaseType::Int: emit(out, kNestedInt, vars); break;
     case BaseType::Bool:
       emit(out, kNestedDefault, {{"default", bareDefault(column.base)}});
       emit(out, kNestedBool, vars);
@@ -145,15 +150,12 @@ bool writeNestedColumn(std::string& out, const Column& column, std::string_view 
       emit(out, kNestedDefault, {{"default", bareDefault(column.base)}});
       emit(out, kNestedFloat, vars);
       break;
-    case BaseType::String:
-      emit(out, kNestedString, vars);
-      break;
+    case BaseType::String: emit(out, kNestedString, vars); break;
     case BaseType::Const:
     case BaseType::Unique:
     case BaseType::Json:
     case BaseType::Sheet:
-    case BaseType::Referer:
-      break;  // refused above
+    case BaseType::Referer: break;  // refused above
   }
   return true;
 }
@@ -184,12 +186,8 @@ void writeMainColumn(std::string& out, const WorkbookSchema& schema, size_t k) {
   const TemplateVars vars = {{"F", column.field}, {"k", k_text}, {"N", schema.tableName()}};
   switch (column.base) {
     case BaseType::Int:
-    case BaseType::Const:
-      emit(out, kMainInt, vars);
-      return;
-    case BaseType::Unique:
-      emit(out, kMainUnique, vars);
-      return;
+    case BaseType::Const: emit(out, kMainInt, vars); return;
+    case BaseType::Unique: emit(out, kMainUnique, vars); return;
     case BaseType::Bool:
       if (column.bare_type) emit(out, kMainDefault, {{"default", bareDefault(column.base)}});
       emit(out, kMainBool, vars);
@@ -198,9 +196,7 @@ void writeMainColumn(std::string& out, const WorkbookSchema& schema, size_t k) {
       if (column.bare_type) emit(out, kMainDefault, {{"default", bareDefault(column.base)}});
       emit(out, kMainFloat, vars);
       return;
-    case BaseType::String:
-      emit(out, kMainString, vars);
-      return;
+    case BaseType::String: emit(out, kMainString, vars); return;
     case BaseType::Json:
       emit(out, kMainJsonSource, vars);
       if (column.json == JsonRole::Decoded) {
@@ -219,16 +215,14 @@ bool readsRowIndex(const Column& column) {
   if (!column.named()) return false;
   switch (column.base) {
     case BaseType::String:
-    case BaseType::Json:
-      return false;
+    case BaseType::Json: return false;
     case BaseType::Int:
     case BaseType::Bool:
     case BaseType::Float:
     case BaseType::Const:
     case BaseType::Unique:
     case BaseType::Sheet:
-    case BaseType::Referer:
-      break;
+    case BaseType::Referer: break;
   }
   return true;
 }

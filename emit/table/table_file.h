@@ -16,15 +16,15 @@ namespace defgen::table {
 
 struct TableFileInput {
   const std::string& workbook_path;  // the workbook path, for messages
-  std::string_view file_name;  // the workbook's file name <B>
+  std::string_view file_name;        // the workbook's file name <B>
   const xlsx::Workbook& workbook;
   const WorkbookSchema& schema;
   const BuildSettings& settings;
-  const LateLinkedColumns& linked_later;  // referer columns linked at package initialisation
-  Workers* workers = nullptr;       // format the rows of a large table side by side
-  const TextSink* sink = nullptr;   // takes the text as it is formatted (see writeDataLiteral)
+  const LateLinkedColumns& linked_later;            // referer columns linked at package initialisation
+  Workers* workers = nullptr;                       // format the rows of a large table side by side
+  const TextSink* sink = nullptr;                   // takes the text as it is formatted (see writeDataLiteral)
   std::vector<std::string>* every_error = nullptr;  // gathers every value error (see writeDataLiteral)
-  std::string_view table_file = {};  // the table file's name, for the compact form's messages
+  std::string_view table_file = {};                 // the table file's name, for the compact form's messages
 };
 
 // Appends the table file's text to `out` and says what the data rows held.

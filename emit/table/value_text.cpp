@@ -15,9 +15,7 @@ constexpr std::string_view kRemovedSequence = " \t\r\n";
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool isOperator(char c) {
-  return c == '|' || c == '+' || c == '-' || c == '*' || c == '/' || c == '^' || c == '&';
-}
+bool isOperator(char c) { return c == '|' || c == '+' || c == '-' || c == '*' || c == '/' || c == '^' || c == '&'; }
 
 // getInt's evaluation: left to right, no precedence, 64-bit arithmetic that
 // wraps. The caller has checked that the text is not a decimal integer.
@@ -83,19 +81,15 @@ std::string_view cleanedText(std::string_view display, std::string& scratch) {
 
 std::string_view bareDefault(BaseType base) {
   switch (base) {
-    case BaseType::Int:
-      return "0";
-    case BaseType::Bool:
-      return "f";
-    case BaseType::Float:
-      return "0.0";
+    case BaseType::Int: return "0";
+    case BaseType::Bool: return "f";
+    case BaseType::Float: return "0.0";
     case BaseType::String:
     case BaseType::Const:
     case BaseType::Unique:
     case BaseType::Json:
     case BaseType::Sheet:
-    case BaseType::Referer:
-      break;
+    case BaseType::Referer: break;
   }
   return "";
 }

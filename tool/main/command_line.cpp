@@ -47,8 +47,7 @@ std::string inputDirectory(const char* argument) {
   std::string dir = withSeparator(squeezed);
   // A folder dropped on the program arrives with its blanks: when only the
   // path as given is a directory, that is the one meant.
-  if (squeezed != given && platform::isDirectory(given) && !platform::isDirectory(dir))
-    return withSeparator(given);
+  if (squeezed != given && platform::isDirectory(given) && !platform::isDirectory(dir)) return withSeparator(given);
   return dir;
 }
 
@@ -61,11 +60,10 @@ CommandLine readCommandLine(const std::vector<std::string>& args) {
   // not to wait is never left waiting on a mistyped option.
   size_t counted = 1;
   while (counted < end && optionNamed(args[counted]) != nullptr) ++counted;
-  const bool exits_by_itself =
-      std::any_of(args.begin() + 1, args.begin() + end, [](const std::string& a) {
-        const Option* o = optionNamed(a);
-        return o != nullptr && o->exits_by_itself;
-      });
+  const bool exits_by_itself = std::any_of(args.begin() + 1, args.begin() + end, [](const std::string& a) {
+    const Option* o = optionNamed(a);
+    return o != nullptr && o->exits_by_itself;
+  });
   if (counted < end && exits_by_itself) {
     line.mode = CommandLine::Mode::Refused;
     line.exits_by_itself = true;

@@ -77,18 +77,13 @@ int runProgram(int argc, char** argv, const BuildSettings& settings) {
   if (!line.exits_by_itself && line.mode == CommandLine::Mode::Run) platform::holdTermination();
   platform::prepareConsole();
   switch (line.mode) {
-    case CommandLine::Mode::Help:
-      platform::writeOutput(usageText(settings));
-      return 0;
-    case CommandLine::Mode::Version:
-      platform::writeOutput(versionText(settings));
-      return 0;
+    case CommandLine::Mode::Help: platform::writeOutput(usageText(settings)); return 0;
+    case CommandLine::Mode::Version: platform::writeOutput(versionText(settings)); return 0;
     case CommandLine::Mode::Refused:
       platform::writeOutput(finalLine(unknownOptionMessage(line.refused)));
       return kRefusedStatus;
     case CommandLine::Mode::Run:
-    case CommandLine::Mode::Check:
-      break;
+    case CommandLine::Mode::Check: break;
   }
   platform::returnLargeBlocks();
 

@@ -7,9 +7,9 @@
 #include "base/error.h"
 #include "base/platform.h"
 #include "base/workers.h"
-#include "tool/run/run_context.h"
 #include "emit/table/data_literal.h"
 #include "schema/schema.h"
+#include "tool/run/run_context.h"
 #include "xlsx/workbook.h"
 
 namespace defgen::table {

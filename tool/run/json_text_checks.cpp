@@ -5,9 +5,9 @@
 #include <map>
 #include <set>
 
-#include "tool/run/run_checks.h"
 #include "schema/header_messages.h"
 #include "schema/type_text.h"
+#include "tool/run/run_checks.h"
 
 namespace defgen::table {
 
@@ -23,9 +23,8 @@ constexpr std::string_view kBlanks = " \t";
 // parts, n, records, rows, r, i and itm: <T> is longer than six bytes, so
 // only records could hide it, whose element type r is refused here.
 constexpr std::array<std::string_view, 27> kGeneratedLocals = {
-    "file", "msg",    "sf",      "fi",  "pa",    "rst", "alt",      "turn",        "r",
-    "f",    "err",    "val",     "ok",  "cnf",   "rdx", "row",      "itm",         "lst",
-    "v",    "t",      "k",       "rows", "ref",  "nested", "itm2",  "referers",    "selfReferer",
+    "file", "msg", "sf",  "fi",  "pa", "rst", "alt", "turn", "r",   "f",      "err",  "val",      "ok",          "cnf",
+    "rdx",  "row", "itm", "lst", "v",  "t",   "k",   "rows", "ref", "nested", "itm2", "referers", "selfReferer",
 };
 
 bool generatedLocal(std::string_view name) {
@@ -70,7 +69,8 @@ void addGeneratedTypes(std::map<std::string, PackageName>& names, const Workbook
     }
     names.emplace(sheet.name, std::move(record));
     names.emplace(sheet.name + "Version", PackageName::of(PackageName::What::Generated, true, nullptr, {"md5"}));
-    names.emplace(sheet.name + "Class", PackageName::of(PackageName::What::Generated, true, nullptr, {sheet.name + "Version", "md5"}));
+    names.emplace(sheet.name + "Class",
+                  PackageName::of(PackageName::What::Generated, true, nullptr, {sheet.name + "Version", "md5"}));
   }
   for (const TopLevelName& other : topLevelNames(schema)) names.emplace(other.name, PackageName{});
 }
@@ -166,8 +166,10 @@ class TypeErrors {
     if (column.named() && column.base == BaseType::Json) {
       const std::string_view T = trimSet(column.json_type, kBlanks);
       for (const GoTypeName& use : column.json_type_uses) {
-        if (!declaredType(ctx_, table, use)) add(workbook_path, jsonTypeUndeclaredError(workbook_path, sheet, number, T, use.written()));
-        else if (notAType(use)) add(workbook_path, jsonTypeNotATypeError(workbook_path, sheet, number, T, use.written()));
+        if (!declaredType(ctx_, table, use))
+          add(workbook_path, jsonTypeUndeclaredError(workbook_path, sheet, number, T, use.written()));
+        else if (notAType(use))
+          add(workbook_path, jsonTypeNotATypeError(workbook_path, sheet, number, T, use.written()));
       }
       if (sheet == 1) mainSheetJson(table, number, T);
     }
@@ -198,7 +200,8 @@ class TypeErrors {
     const std::string E(trimSet(jsonElementType(T), kBlanks));
     const GoTypeName element{{}, E};
     if (generatedLocal(E)) return add(workbook_path, jsonElementTypeLocalNameError(workbook_path, 1, number, T, E));
-    if (!declaredType(ctx_, table, element)) return add(workbook_path, jsonElementTypeUndeclaredError(workbook_path, 1, number, T, E));
+    if (!declaredType(ctx_, table, element))
+      return add(workbook_path, jsonElementTypeUndeclaredError(workbook_path, 1, number, T, E));
     if (notAType(element)) return add(workbook_path, jsonTypeNotATypeError(workbook_path, 1, number, T, E));
     if (!declaredType(ctx_, table, GoTypeName{{}, std::string(T)})) return;  // told above
     const PackageName* declared = rowType(T);
@@ -224,7 +227,8 @@ class TypeErrors {
     for (const TableRecord* table : inConversionOrder(ctx_)) {
       const std::string& N = table->schema.tableName();
       if (name == N + "_decode" || name == N + "_text") {
-        return add(workbook_path, jsonTextGeneratedNameError(name, workbook_path, sheet, number, table->workbook_path, 1));
+        return add(workbook_path,
+                   jsonTextGeneratedNameError(name, workbook_path, sheet, number, table->workbook_path, 1));
       }
     }
   }
@@ -233,14 +237,16 @@ class TypeErrors {
   // methods, and the method's name none of that type's fields and methods.
   void method(const std::string& workbook_path, int sheet, int number, const GoDeclaration& declared) {
     if (!declaredInPackage(ctx_, declared.receiver)) {
-      return add(workbook_path, jsonTextReceiverUndeclaredError(workbook_path, sheet, number, declared.name, declared.receiver));
+      return add(workbook_path,
+                 jsonTextReceiverUndeclaredError(workbook_path, sheet, number, declared.name, declared.receiver));
     }
     // A receiver that only a workbook whose check failed declares: its
     // own error stands for it.
     if (!names_.contains(declared.receiver)) return;
     std::set<std::string> members;
     if (!receiverMembers(declared.receiver, true, members)) {
-      return add(workbook_path, jsonTextReceiverInvalidError(workbook_path, sheet, number, declared.name, declared.receiver));
+      return add(workbook_path,
+                 jsonTextReceiverInvalidError(workbook_path, sheet, number, declared.name, declared.receiver));
     }
     std::set<std::string>& methods = methods_[declared.receiver];
     if (members.contains(declared.name) || !methods.insert(declared.name).second) {

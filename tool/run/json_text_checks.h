@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "base/error.h"
-#include "tool/run/run_context.h"
 #include "tool/run/run_checks.h"
+#include "tool/run/run_context.h"
 
 namespace defgen::table {
 

@@ -160,7 +160,8 @@ std::vector<RunError> runReferenceErrors(const RunContext& ctx, const Unrecorded
 std::vector<const TableRecord*> inConversionOrder(const RunContext& ctx) {
   std::vector<const TableRecord*> tables;
   for (const auto& [name, table] : ctx.tables) tables.push_back(&table);
-  std::sort(tables.begin(), tables.end(), [](const TableRecord* a, const TableRecord* b) { return a->order < b->order; });
+  std::sort(tables.begin(), tables.end(),
+            [](const TableRecord* a, const TableRecord* b) { return a->order < b->order; });
   return tables;
 }
 

@@ -30,7 +30,7 @@ struct NameOwner {
 struct TableRecord {
   std::string workbook_path;    // the workbook
   std::string table_file_path;  // its table file
-  size_t order = 0;  // place in conversion order
+  size_t order = 0;             // place in conversion order
   WorkbookSchema schema;
   table::RowSummary values;               // keys sorted
   table::LateLinkedColumns linked_later;  // as the table file was written

@@ -134,7 +134,8 @@ Error checkTableFileName(const std::string& workbook_path, std::string_view belo
   // other than "." and "_" ("invalid input file name"): it could read as an
   // option on a command line.
   if (const unsigned char first = name.empty() ? 'x' : name[0];
-      first < 0x80 && !(first >= '0' && first <= '9') && !(asciiLower(char(first)) >= 'a' && asciiLower(char(first)) <= 'z')) {
+      first < 0x80 && !(first >= '0' && first <= '9') &&
+      !(asciiLower(char(first)) >= 'a' && asciiLower(char(first)) <= 'z')) {
     return refusal(
         "配置文件名不能以\"" + std::string(1, char(first)) + "\"开头，Go只编译以字母、数字或非ASCII字符开头的文件",
         workbook_path, name);

@@ -34,7 +34,8 @@ std::string notARegularFile(const std::string& path) {
 // output directory itself may be a link, the user's choice of where the
 // package goes.
 std::string mirrorDirectoryIsALink(const std::string& mirror) {
-  return "输出目录中的子目录是链接（符号链接或目录联接），表文件会写到它指向的地方，请删除这个链接，让生成器建立真正的目录，在目录 " +
+  return "输出目录中的子目录是链接（符号链接或目录联接），表文件会写到它指向的地方，请删除这个链接，让生成器建立真正的"
+         "目录，在目录 " +
          mirror;
 }
 
@@ -125,8 +126,7 @@ Error walk(const std::string& src, const std::string& dst, const std::string& en
            const ConvertWorkbook& convert) {
   for (const WalkStep& step : planWalk(src, dst, entry_pattern)) {
     switch (step.kind) {
-      case WalkStep::Kind::Failure:
-        return step.path;
+      case WalkStep::Kind::Failure: return step.path;
       case WalkStep::Kind::MirrorDirectory:
         if (Error e = platform::makeDirectory(step.path)) return mirrorDirectoryError(*e, step.path);
         break;

@@ -23,7 +23,7 @@ struct WalkStep {
   enum class Kind { MirrorDirectory, Workbook, Failure };
   Kind kind;
   std::string workbook_path;  // Workbook: the workbook
-  std::string path;  // Workbook: its table file; MirrorDirectory: the directory; Failure: the error text
+  std::string path;           // Workbook: its table file; MirrorDirectory: the directory; Failure: the error text
 };
 
 // The steps of the walk in walk order, found without creating or converting
