@@ -278,7 +278,12 @@ class Builder {
       // Row 4 of a json column is read as Go declarations, named or not: a
       // note there is refused (in a draft, which defgen-res skips, none).
       if (column.type == "json" && draft_) column.param = {};
-      else if (column.type == "json") refused_ = true;
+      else if (column.type == "json") {
+        // An empty name cell is not stored, so the column would end before
+        // it at the end of the name row: a stored name makes it a column.
+        if (column.name.empty()) column.name = "__";
+        refused_ = true;
+      }
     }
     column.comment = random_.pick(kComments);
     return column;
