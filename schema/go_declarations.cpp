@@ -163,9 +163,9 @@ class DeclarationReader {
     if (t.is("func")) return function();
     if (!t.is("type") && !t.is("var") && !t.is("const")) return problem(goNotADeclaration(t.text));
     take();
-    if (t.is("type")) return group([this](bool) { return typeSpec(); });
+    if (t.is("type")) return group([this](bool) { return typeEntry(); });
     const Kind kind = t.is("var") ? Kind::Var : Kind::Const;
-    return group([this, kind](bool first) { return valueSpec(kind, first); });
+    return group([this, kind](bool first) { return valueEntry(kind, first); });
   }
 
   // Items separated by ";" (written or at line ends) up to `close`, the
@@ -182,15 +182,15 @@ class DeclarationReader {
     return true;
   }
 
-  // One spec, or a parenthesised list of them.
-  template <typename Spec>
-  bool group(Spec spec) {
-    if (!peek().is("(")) return spec(true);
+  // One entry of a declaration, or a parenthesised list of entries.
+  template <typename ReadEntry>
+  bool group(ReadEntry read_entry) {
+    if (!peek().is("(")) return read_entry(true);
     take();
-    return statements(")", spec);
+    return statements(")", read_entry);
   }
 
-  bool typeSpec() {
+  bool typeEntry() {
     GoDeclaration declared;
     declared.kind = Kind::Type;
     declared.line = peek().line;
@@ -263,10 +263,10 @@ class DeclarationReader {
     }
   }
 
-  // var and const specs: names, an optional type, and values (an
-  // expression list, not read further); a const spec after the first of
+  // var and const entries: names, an optional type, and values (an
+  // expression list, not read further); a const entry after the first of
   // its group may repeat the one before it with its names alone.
-  bool valueSpec(Kind kind, bool first) {
+  bool valueEntry(Kind kind, bool first) {
     std::vector<std::pair<std::string, int>> names;
     do {
       if (!names.empty()) take();  // the comma
@@ -294,7 +294,7 @@ class DeclarationReader {
     return true;
   }
 
-  // Everything up to the end of the spec: the next ";" or the ")" of its
+  // Everything up to the end of the entry: the next ";" or the ")" of its
   // group outside brackets.
   bool expressions() {
     const size_t start = i_;

@@ -58,7 +58,7 @@ struct GoDeclaration {
 };
 
 // Reads `text` as a sequence of top-level declarations, in text order (one
-// entry per name of a var or const spec). Blank names and init functions
+// item per name that a var or const entry declares). Blank names and init functions
 // are left out.
 std::optional<GoSyntaxError> readGoDeclarations(std::string_view text, std::vector<GoDeclaration>& declarations);
 
