@@ -16,6 +16,7 @@
 // fed both ways too and must find the same.
 // Every text of the result is read in full, so that a view into freed or
 // foreign memory shows up under the address sanitizer.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -119,11 +120,30 @@ void agreeGoXmlCheck(std::string_view input, XmlRoot root) {
   agree(goXmlCheck(input, size_t(-1), root), goXmlCheck(input, pieceSize(input), root));
 }
 
+// The table's texts that the sheet's rows refer to, in table order:
+// segments join theirs in part order. (A text of a row that is dropped
+// later, as lying past the cells' furthest row, is stored by some readings
+// and found stored in its column by others; it is no text of the sheet.)
+std::string referencedTexts(const Sheet& sheet, const TextTable& texts) {
+  std::vector<uint32_t> indexes;
+  for (const Sheet::StoredRow& row : sheet.rows_) {
+    for (uint32_t i = 0; i < row.cell_count; ++i) {
+      const CellText cell = sheet.cells_[row.first_cell + i];
+      if (!cell.inPlace()) indexes.push_back(cell.index());
+    }
+  }
+  std::sort(indexes.begin(), indexes.end());
+  indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
+  std::string out;
+  for (uint32_t index : indexes) out.append(texts.text(CellText::reference(index))).append("|");
+  return out;
+}
+
 // Parses a copy of `input`, which is dropped before the texts are read:
 // they must not point into the part. With `segment` set, in segments of
-// about that size.
+// about that size. `texts` gets the texts the rows refer to.
 std::string parseSheetCopy(std::string_view input, size_t piece, size_t window, const SheetContext& context,
-                           size_t segment = 0) {
+                           std::string& texts, size_t segment = 0) {
   std::string copy(input);
   MemorySource source(copy, piece);
   Sheet sheet;
@@ -131,7 +151,10 @@ std::string parseSheetCopy(std::string_view input, size_t piece, size_t window, 
                     ? parseSheet("sheet.xml", source, context, sheet, window)
                     : parseSheetInSegments("sheet.xml", source, context, sheet, segmentWorkers(), segment, window);
   copy.assign(copy.size(), 'x');
-  if (!error) touchSheet(sheet);
+  if (!error) {
+    touchSheet(sheet);
+    texts = referencedTexts(sheet, context.texts);
+  }
   return describe(error, sheet);
 }
 
@@ -153,12 +176,11 @@ void fuzzSheet(std::string_view input) {
     static const std::string empty_archive = "PK\x05\x06" + std::string(18, '\0');
     ReloadCheck check(empty_archive);
     SheetContext context{texts, uint32_t(texts.size()), styles, false, &check};
-    std::string out = parseSheetCopy(input, piece, window, context, segment);
-    // The texts in table order: segments join theirs in part order. (After
-    // an error the table is dropped with the workbook.)
+    std::string referenced;
+    std::string out = parseSheetCopy(input, piece, window, context, referenced, segment);
+    // (After an error the table is dropped with the workbook.)
     if (out.starts_with("error: ")) return out;
-    for (uint32_t i = 0; i < texts.size(); ++i) out.append(texts.text(CellText::reference(i))).append("|");
-    return out + "\n" + check.problem();
+    return out + referenced + "\n" + check.problem();
   };
   const std::string whole = reading(size_t(-1), XmlScanner::kDefaultWindow, 0);
   agree(whole, reading(pieceSize(input), 16, 0));

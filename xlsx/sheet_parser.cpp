@@ -212,7 +212,10 @@ Error SheetParser::closeCell() {
     case CellType::Boolean:
     case CellType::Text: text = trimBlanks(cell_.value); break;
   }
-  if (text.empty()) return std::nullopt;
+  // A row past the recorded range is dropped when it closes: its texts
+  // would only take memory (and a reading in segments would store them
+  // again where a whole reading finds them stored in the column already).
+  if (text.empty() || !row_.kept) return std::nullopt;
   const bool formatted = cell_.type == CellType::Number || cell_.type == CellType::Boolean;
   if (const NumberFormat* format = formatted ? context_.styles.format(cell_.style) : nullptr) {
     text = renderValue(*format, text, context_.date1904, scratch_);
