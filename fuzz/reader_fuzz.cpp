@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -120,10 +121,11 @@ void agreeGoXmlCheck(std::string_view input, XmlRoot root) {
   agree(goXmlCheck(input, size_t(-1), root), goXmlCheck(input, pieceSize(input), root));
 }
 
-// The table's texts that the sheet's rows refer to, in table order:
-// segments join theirs in part order. (A text of a row that is dropped
-// later, as lying past the cells' furthest row, is stored by some readings
-// and found stored in its column by others; it is no text of the sheet.)
+// The distinct texts that the sheet's rows refer to, in table order:
+// segments join theirs in part order. (Readings store a text again or find
+// it stored in its column as their pieces fall, and a text of a row that
+// is dropped later, as lying past the cells' furthest row, is no text of
+// the sheet.)
 std::string referencedTexts(const Sheet& sheet, const TextTable& texts) {
   std::vector<uint32_t> indexes;
   for (const Sheet::StoredRow& row : sheet.rows_) {
@@ -134,8 +136,12 @@ std::string referencedTexts(const Sheet& sheet, const TextTable& texts) {
   }
   std::sort(indexes.begin(), indexes.end());
   indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
+  std::set<std::string_view> seen;
   std::string out;
-  for (uint32_t index : indexes) out.append(texts.text(CellText::reference(index))).append("|");
+  for (uint32_t index : indexes) {
+    const std::string_view text = texts.text(CellText::reference(index));
+    if (seen.insert(text).second) out.append(text).append("|");
+  }
   return out;
 }
 
