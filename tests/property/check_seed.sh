@@ -8,7 +8,11 @@
 #          and keep its records.
 #   red:   the line names a workbook of the set.
 # A base set must be green (red where it holds input the programs refuse:
-# set.txt's base_expect) and a mutated one red.
+# set.txt's base_expect) and a mutated one red. For one seed in three both
+# programs run with a low row threshold of the compact form (set.txt's
+# compact_rows_above, through tests/defgen_compact_threshold), and a green
+# base set's table files must be in the form foreseen: compact exactly for
+# set.txt's compact_paths.
 # Prints one line per run: "run SEED PROGRAM SET green|red|failed DETAIL",
 # and for a failed seed a line "note SEED ..." on its mutation.
 # usage: check_seed.sh SEED BUILD_DIR WORK_ROOT
@@ -27,7 +31,47 @@ field() { sed -n "s/^$1=//p" "$work/set.txt"; }
 mutation=$(field mutation)
 mutated_workbook=$(field mutated_workbook)
 data_cell=$(field data_cell)
+above=$(field compact_rows_above)
 failed=0
+
+# The program that a run uses: with a lowered threshold, the test build that
+# sets it.
+runner() {
+  local prog=$1 runner=$work/$1-compact-above-$above
+  if [ -z "$above" ]; then
+    echo "$build/$prog"
+    return
+  fi
+  printf '#!/bin/sh\nexec "%s" %s %s"$@"\n' "$build/tests/defgen_compact_threshold" "$above" \
+    "$([ "$prog" = defgen-res ] && echo '--res ')" >"$runner"
+  chmod +x "$runner"
+  echo "$runner"
+}
+
+# Whether every table file of a green base set is in the form foreseen:
+# the compact form's decode function exactly in the files of compact_paths.
+forms_check() {
+  local prog=$1 in=$2 path file compact used
+  for path in $(field base_paths); do
+    if [ "$prog" = defgen-res ] && [[ " $(field res_skips) " == *" $path "* ]]; then continue; fi
+    file=$in/def/${path%.xlsx}.go
+    if [ ! -f "$file" ]; then
+      echo "no table file ${path%.xlsx}.go"
+      return 1
+    fi
+    compact=0 used=0
+    [[ " $(field compact_paths) " == *" $path "* ]] && compact=1
+    grep -q 'compactParts(' "$file" && used=1
+    if [ $compact = 1 ] && [ $used = 0 ]; then
+      echo "${path%.xlsx}.go is a composite literal, but its table has more data rows than $above"
+      return 1
+    fi
+    if [ $compact = 0 ] && [ $used = 1 ]; then
+      echo "${path%.xlsx}.go is in the compact form, but its table has no more data rows than ${above:-the threshold of the programs}"
+      return 1
+    fi
+  done
+}
 
 # The Go test that loads the mutated workbook through the loader of the
 # unmutated package: it must refuse it, name it, and keep the records.
@@ -63,10 +107,10 @@ GO
 
 # judge PROGRAM SET: one run and its verdict.
 judge() {
-  local prog=$1 set=$2 in=$work/$1/$2 out line status expect paths name
+  local prog=$1 set=$2 in=$work/$1/$2 out line status expect paths name forms
   mkdir -p "$work/$prog"
   cp -a "$work/$set" "$in"
-  out=$(bash "$here/../go/run_defgen.sh" "$build/$prog" "$in" 2>&1)
+  out=$(bash "$here/../go/run_defgen.sh" "$(runner "$prog")" "$in" 2>&1)
   status=$?
   line=$(printf '%s' "$out" | sed 's/\x1b\[[0-9;]*m//g' | head -n 1)
   expect=$(field base_expect)
@@ -89,6 +133,10 @@ judge() {
       fi
     done
     echo "run $seed $prog $set failed the red line names no workbook of the set: $line"
+    return 1
+  fi
+  if [ "$set" = base ] && [ $expect = green ] && ! forms=$(forms_check "$prog" "$in"); then
+    echo "run $seed $prog $set failed $forms"
     return 1
   fi
   local gopath=$work/$prog/$set-gopath pkg log=$work/$prog/$set-go.log
@@ -126,5 +174,5 @@ done
 if [ $failed = 0 ]; then
   rm -rf "$work"
 else
-  echo "note $seed mutation=$mutation: $(field what) [$(field mutated_workbook) $(field where)]"
+  echo "note $seed ${above:+compact rows above $above, }mutation=$mutation: $(field what) [$(field mutated_workbook) $(field where)]"
 fi

@@ -1,14 +1,15 @@
 // property_set SEED DIR: writes the workbook set of SEED into DIR/base, its
 // mutated copy (when the seed draws one) into DIR/mutated, and DIR/set.txt,
-// which says what was mutated and where, for scripts/property-test.
+// which says what was mutated and where and which row threshold of the
+// compact form the programs run with, for scripts/property-test.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include "tests/property/mutations.h"
-#include "tests/property/set_generator.h"
+#include "tests/property/compact_form.h"
+#include "tests/property/seed_sets.h"
 #include "tests/property/set_writer.h"
 
 using namespace defgen::property;
@@ -52,11 +53,20 @@ std::string features(const WorkbookSet& set) {
   for (const Workbook& book : set.workbooks) {
     const Sheet& main = book.sheets[0];
     bool kept = false;
-    for (size_t r = 4; r < main.rows.size(); ++r) kept |= !main.rows[r].empty() && !main.rows[r][0].empty();
+    for (size_t r = 4; r < main.rows.size(); ++r) kept |= keptRow(main.rows[r]);
     if (!kept && main.columns[0].base != "unique") {
       out = "all-rows-skipped";
       break;
     }
+  }
+  return out;
+}
+
+// The workbooks written in the compact form with threshold `above`.
+std::string compactPaths(const WorkbookSet& set, std::optional<uint32_t> above) {
+  std::string out;
+  for (const Workbook& book : set.workbooks) {
+    if (writesCompact(book, above)) out += (out.empty() ? "" : " ") + book.path;
   }
   return out;
 }
@@ -70,11 +80,11 @@ int main(int argc, char** argv) {
   }
   const uint64_t seed = std::strtoull(argv[1], nullptr, 10);
   const std::string dir = argv[2];
-  Random random(seed);
-  const WorkbookSet base = generateSet(random);
-  WorkbookSet mutated = base;
-  Mutation mutation;
-  const bool mutate = random.percent(85) && mutateSet(random, mutated, mutation);
+  const SeedSets sets = seedSets(seed);
+  const WorkbookSet& base = sets.base;
+  const WorkbookSet& mutated = sets.mutated;
+  const Mutation& mutation = sets.mutation;
+  const std::optional<uint32_t> above = sets.compact_rows_above;
   std::filesystem::create_directories(dir + "/base");
   writeSet(base, dir + "/base");
   std::ofstream info(dir + "/set.txt");
@@ -83,8 +93,10 @@ int main(int argc, char** argv) {
        << "res_skips=" << skippedByRes(base) << "\n"
        << "base_known=" << knownClasses(base) << "\n"
        << "base_expect=" << expected(base) << "\n"
-       << "features=" << features(base) << "\n";
-  if (mutate) {
+       << "features=" << features(base) << "\n"
+       << "compact_rows_above=" << (above ? std::to_string(*above) : "") << "\n"
+       << "compact_paths=" << compactPaths(base, above) << "\n";
+  if (sets.mutate) {
     std::filesystem::create_directories(dir + "/mutated");
     writeSet(mutated, dir + "/mutated");
     std::string names = paths(mutated);

@@ -37,7 +37,6 @@ Cell& cellAt(Sheet& sheet, size_t row, size_t column) {
   return sheet.rows[row][column];
 }
 
-bool kept(const Row& row) { return !row.empty() && !row[0].empty(); }
 
 // The row number a sheet cell names, or 0 for "-".
 size_t referencedRow(const Cell& cell) {
@@ -70,7 +69,7 @@ class Mutator {
       if (book.res_skips) continue;
       const Sheet& main = book.sheets[0];
       for (size_t r = 4; r < main.rows.size(); ++r) {
-        if (!kept(main.rows[r])) continue;
+        if (!keptRow(main.rows[r])) continue;
         for (size_t c = 1; c < main.columns.size(); ++c) {
           if (bases.count(main.columns[c].base)) places.push_back({w, 0, r, c});
         }
@@ -178,7 +177,7 @@ class Mutator {
         if (set_.workbooks[w].res_skips || main.columns[0].base != "unique") continue;
         std::vector<size_t> rows;
         for (size_t r = 4; r < main.rows.size(); ++r) {
-          if (kept(main.rows[r])) rows.push_back(r);
+          if (keptRow(main.rows[r])) rows.push_back(r);
         }
         for (size_t i = 1; i < rows.size(); ++i) pairs.push_back({{w, 0, rows[i - 1], 0}, {w, 0, rows[i], 0}});
       }
@@ -197,7 +196,7 @@ class Mutator {
     for (const Workbook& book : set_.workbooks) {
       for (size_t r = 4; r < book.sheets[0].rows.size(); ++r) {
         const Row& row = book.sheets[0].rows[r];
-        if (book.sheets[0].columns[0].base == "unique" && kept(row)) {
+        if (book.sheets[0].columns[0].base == "unique" && keptRow(row)) {
           missing = std::max(missing, int64_t(std::stoll(row[0].value)));
         }
       }
@@ -214,7 +213,7 @@ class Mutator {
       const Sheet& main = book.sheets[0];
       if (main.columns[0].base != "unique") continue;
       for (size_t r = 4; r < main.rows.size(); ++r) {
-        if (kept(main.rows[r]) && std::stoll(main.rows[r][0].value) == std::stoll(cell.value)) return true;
+        if (keptRow(main.rows[r]) && std::stoll(main.rows[r][0].value) == std::stoll(cell.value)) return true;
       }
     }
     return false;

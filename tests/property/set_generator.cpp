@@ -170,7 +170,7 @@ struct TablePlan {
 
 class Builder {
  public:
-  explicit Builder(Random& random) : random_(random) {}
+  Builder(Random& random, Random& side) : random_(random), side_(side) {}
 
   WorkbookSet build() {
     planTables();
@@ -427,6 +427,7 @@ class Builder {
     book.raw = random_.percent(40);
     book.res_skips = plan.draft;
     draft_ = plan.draft;
+    raw_ = book.raw;
     // The other sheets first: the main sheet's sheet columns read them.
     std::vector<Sheet> others;
     std::vector<std::string> words = kSheets;
@@ -477,6 +478,7 @@ class Builder {
       column.type = "referer";
       column.name = spelling(random_, plans_[target].word);
       column.target = target;
+      column.info.target = target;
       column.comment = random_.pick(kComments);
       if (taken.insert(plans_[target].table).second) rest.push_back(column);
     }
@@ -519,13 +521,17 @@ class Builder {
     return book;
   }
 
-  // A row whose first cell is empty: skipped whatever the others hold.
+  // A row whose first cell is empty, or in a workbook written part by part
+  // holds only the sequence " \t\r\n" that every cell's text loses (the
+  // library writes the carriage return as such, and XML reads it as a line
+  // end): skipped whatever the others hold.
   Row skippedRow(const std::vector<Column>& columns, const std::vector<Sheet>& sheets) {
     Row row;
     for (const Column& column : columns) {
       row.push_back(random_.percent(50) ? valueOf(column, sheets) : text("not a value"));
     }
     row[0] = {};
+    if (raw_ && side_.percent(40)) row[0] = text(side_.percent(70) ? " \t\r\n" : " \t\r\n \t\r\n", side_.percent(40));
     // A row must store a cell to be a row; right of the names when there is
     // no other column.
     if (std::all_of(row.begin(), row.end(), [](const Cell& c) { return c.empty(); })) {
@@ -550,12 +556,14 @@ class Builder {
   }
 
   Random& random_;
+  Random& side_;  // draws added later, apart so that earlier seeds keep their sets
   WorkbookSet set_;
   std::vector<TablePlan> plans_;
   std::map<std::string, std::string> const_defs_;  // styled field name -> its definitions
   std::set<std::string> json_declared_;
   std::set<std::string> used_sheet_words_;
   bool draft_ = false;
+  bool raw_ = false;  // the workbook being built is written part by part
 
  public:
   std::set<std::string> known_;  // in-flight classes of input the set holds
@@ -582,8 +590,8 @@ std::string jsonDeclaration(const std::string& json_type) {
          "func (r " + json_type + ") Items() []*" + element + " { return r.item }";
 }
 
-WorkbookSet generateSet(Random& random) {
-  Builder builder(random);
+WorkbookSet generateSet(Random& random, Random& side) {
+  Builder builder(random, side);
   WorkbookSet set = builder.build();
   set.known.assign(builder.known_.begin(), builder.known_.end());
   set.refused = builder.refused_;

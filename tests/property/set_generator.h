@@ -13,7 +13,9 @@
 
 namespace defgen::property {
 
-WorkbookSet generateSet(Random& random);
+// `side` gives the draws of the choices added after the first seeds ran, so
+// that those seeds keep the sets they found faults in.
+WorkbookSet generateSet(Random& random, Random& side);
 
 // The json declaration text of type `json_type` (ending in "s_Json") and its
 // element type.

@@ -27,12 +27,26 @@ inline Cell boolean(bool value) { return {Cell::Kind::Boolean, value ? "1" : "0"
 
 using Row = std::vector<Cell>;
 
+// Whether a data row is a record: its first cell holds more than the
+// sequence " \t\r\n" (blank, tab, carriage return, line feed), which the
+// programs and the loaders remove from every cell's text.
+inline bool keptRow(const Row& row) {
+  if (row.empty() || row[0].empty()) return false;
+  if (row[0].kind != Cell::Kind::Text) return true;
+  const std::string& value = row[0].value;
+  for (size_t at = 0; at < value.size(); at += 4) {
+    if (value.compare(at, 4, " \t\r\n") != 0) return true;
+  }
+  return false;
+}
+
 // What a column of a header was made for, so that mutations can find a cell
 // of a kind.
 struct ColumnInfo {
   std::string base;    // int, bool, ... ; "" for an unnamed column
   bool suffixed = false;
   bool exact = true;   // the type text is the base type alone
+  int target = -1;     // referer: index of the workbook it refers to
 };
 
 struct Sheet {
