@@ -26,7 +26,7 @@ constexpr std::string_view kDecodeFunction =
     "\r\n"
     "// $N$_decode reads the records of $N$_text, one line per record.\r\n"
     "func $N$_decode() []*$N$ {\r\n"
-    "\tparts, n := compactParts(`$file$`, $line$, $N$_text)\r\n"
+    "\tparts, n := compactParts(`$file$`, $line$, $N$_text[:])\r\n"
     "\trecords := make([]$N$, n)\r\n"
     "\trows := make([]*$N$, n)\r\n"
     "$link_keys$"
@@ -53,12 +53,25 @@ constexpr std::string_view kSheetField =
     "\t\t\titm.$F$ = &$F${$values$}\r\n"
     "\t\t}\r\n";
 
-// The records stand one per line between the backquotes; Go drops the
-// carriage returns of a raw string, so the constant holds "\n" line ends
-// whatever a checkout does to them.
+// The records stand one per line between the backquotes of raw strings,
+// parts of whole records; Go drops the carriage returns of a raw string, so
+// the parts hold "\n" line ends whatever a checkout does to them.
 constexpr std::string_view kTextOpen =
-    "\r\n// $N$_text holds the records of $N$, one line per record.\r\nconst $N$_text = `\r\n";
-constexpr std::string_view kTextClose = "`\r\n";
+    "\r\n// $N$_text holds the records of $N$, one line per record, in parts.\r\nvar $N$_text = [...]string{`\r\n";
+constexpr std::string_view kPartBreak = "`, `\r\n";
+constexpr std::string_view kTextClose = "`}\r\n";
+
+// Where the text is cut into parts. Go's compiler grows its buffer for a
+// token by 1 MiB at a time past 1 MiB, so that one string of the whole text
+// costs time that grows with its square; parts of about 256 KiB build in
+// linear time and are decoded side by side. A part ends after a record
+// whose text's hash falls below its length in 256 KiB, so that a cut
+// depends on the record alone: a changed, added or removed row moves no
+// other cut (beyond the first 16 KiB after a cut, and past 1 MiB, which
+// are cut by size).
+constexpr uint64_t kAveragePartBytes = 256 << 10;
+constexpr uint64_t kLeastPartBytes = 16 << 10;
+constexpr uint64_t kMostPartBytes = 1 << 20;
 
 constexpr char kValueSeparator = '\t';
 constexpr std::string_view kLineEnd = "\r\n";
@@ -117,12 +130,33 @@ std::string decodeFields(const WorkbookSchema& schema, const LateLinkedColumns& 
   return fields;
 }
 
+// The end of a record's line in its range's text, and whether a part may
+// end after it.
+struct RecordEnd {
+  size_t end;
+  bool may_cut;
+};
+
+// The record lines of a range of the main sheet's rows.
+struct FormattedRange {
+  std::string text;
+  std::vector<RecordEnd> records;
+};
+
+// Whether a part may end after the record `line`: its hash (FNV-1a, the
+// same on every platform) falls below its length in kAveragePartBytes.
+bool mayCutAfter(std::string_view line) {
+  uint64_t hash = 14695981039346656037ull;
+  for (char c : line) hash = (hash ^ uint8_t(c)) * 1099511628211ull;
+  return hash % kAveragePartBytes < line.size();
+}
+
 // Formats the records of one range of the main sheet's rows. The values
 // passed the data literal's checks, so every conversion succeeds.
 class RecordWriter {
  public:
-  RecordWriter(const xlsx::Workbook& workbook, const WorkbookSchema& schema, std::string& out)
-      : sheets_(workbook.sheets()), schema_(schema), columns_(schema.main().columns), out_(out) {}
+  RecordWriter(const xlsx::Workbook& workbook, const WorkbookSchema& schema, FormattedRange& out)
+      : sheets_(workbook.sheets()), schema_(schema), columns_(schema.main().columns), out_(out.text), range_(out) {}
 
   void writeRows(uint32_t first_row, uint32_t end_row) {
     const xlsx::Sheet& sheet = sheets_[0];
@@ -130,10 +164,13 @@ class RecordWriter {
       const xlsx::Row row = sheet.row(r);
       if (!keepsRow(row.text(0), scratch_)) continue;
       first_ = true;
+      const size_t start = out_.size();
       for (uint32_t c = 0; c < columns_.size(); ++c) {
         if (columns_[c].named()) writeValue(columns_[c], valueText(cleanedText(row.text(c), scratch_), columns_[c]));
       }
+      const bool may_cut = mayCutAfter(std::string_view(out_).substr(start));
       out_ += kLineEnd;
+      range_.records.push_back({out_.size(), may_cut});
     }
   }
 
@@ -179,10 +216,43 @@ class RecordWriter {
   const WorkbookSchema& schema_;
   const std::vector<Column>& columns_;
   std::string& out_;
+  FormattedRange& range_;
   bool first_ = true;
   std::string scratch_;
   std::string nested_scratch_;
 };
+
+// Appends the ranges' record lines, cut into parts: after a record that
+// allows it, once the part holds kLeastPartBytes, and after the record that
+// brings it to kMostPartBytes; never after the last record.
+void joinParts(std::string& out, std::vector<FormattedRange>& ranges) {
+  size_t size = out.size() + kTextClose.size();
+  size_t records_left = 0;
+  for (const FormattedRange& range : ranges) {
+    size += range.text.size() + (range.text.size() / kLeastPartBytes + 1) * kPartBreak.size();
+    records_left += range.records.size();
+  }
+  out.reserve(size);
+  uint64_t part_bytes = 0;
+  for (FormattedRange& range : ranges) {
+    size_t from = 0;
+    size_t previous_end = 0;
+    for (const RecordEnd& record : range.records) {
+      part_bytes += record.end - previous_end;
+      previous_end = record.end;
+      --records_left;
+      if (records_left > 0 && ((record.may_cut && part_bytes >= kLeastPartBytes) || part_bytes >= kMostPartBytes)) {
+        out.append(range.text, from, record.end - from);
+        out += kPartBreak;
+        from = record.end;
+        part_bytes = 0;
+      }
+    }
+    out.append(range.text, from);
+    std::string().swap(range.text);
+    std::vector<RecordEnd>().swap(range.records);
+  }
+}
 
 }  // namespace
 
@@ -226,7 +296,7 @@ void writeCompactRecords(std::string& out, const xlsx::Workbook& workbook, const
   out += open;
 
   const uint32_t rows = workbook.sheets()[0].rowCount();
-  std::vector<std::string> ranges(rows > 4 ? (rows - 4 + kRowsPerRange - 1) / kRowsPerRange : 0);
+  std::vector<FormattedRange> ranges(rows > 4 ? (rows - 4 + kRowsPerRange - 1) / kRowsPerRange : 0);
   const auto format = [&](size_t i) {
     const uint32_t first = 4 + uint32_t(i) * kRowsPerRange;
     RecordWriter(workbook, schema, ranges[i]).writeRows(first, std::min(rows, first + kRowsPerRange));
@@ -236,13 +306,7 @@ void writeCompactRecords(std::string& out, const xlsx::Workbook& workbook, const
   } else {
     for (size_t i = 0; i < ranges.size(); ++i) format(i);
   }
-  size_t size = out.size() + kTextClose.size();
-  for (const std::string& range : ranges) size += range.size();
-  out.reserve(size);
-  for (std::string& range : ranges) {
-    out += range;
-    std::string().swap(range);
-  }
+  joinParts(out, ranges);
   out += kTextClose;
 }
 

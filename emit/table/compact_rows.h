@@ -1,20 +1,24 @@
 #pragma once
 // The compact form of a large table's records: instead of a composite
-// literal, which Go compiles slowly and with much memory, the records are a
-// text constant of one line per record that a generated decode function
-// reads once, while the package's variables are initialised.
+// literal, which Go compiles slowly and with much memory, the records are
+// text of one line per record, in raw strings of whole records, that a
+// generated decode function reads once, while the package's variables are
+// initialised.
 //
 //   var Item_rows = Item_decode()
-//   func Item_decode() []*Item { r := newCompactRows(`item.go`, 412, Item_text) ... }
-//   const Item_text = `
+//   func Item_decode() []*Item { parts, n := compactParts(`item.go`, 412, Item_text[:]) ... }
+//   var Item_text = [...]string{`
 //   1001	Iron Sword	1	9.5	1	[{"id":2001}]	&	1	120	plain iron
-//   `
+//   `, `
+//   1002	Steel Sword	1	12	1	[]	-	2	150
+//   `}
 //
 // Values are separated by tabs in column order; a sheet column is "-" (no
 // record) or "&" followed by the values of the referenced row; texts escape
 // \\, tab (\t), line feed (\n), carriage return (\r) and, as \xHH, every other
-// byte a Go raw string cannot hold unchanged. The reader, compactRows, is in
-// common.go.
+// byte a Go raw string cannot hold unchanged. A part ends where a record's
+// own text says (compact_rows.cpp), so that a changed row is a changed line.
+// The reader, compactRows, is in common.go.
 #include <cstdint>
 #include <string>
 #include <string_view>

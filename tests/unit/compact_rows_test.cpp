@@ -3,6 +3,7 @@
 // and the reader in common.go.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -82,13 +83,13 @@ std::vector<MemorySheet> everyColumnType() {
 
 TEST(CompactRows, RecordLinesInColumnOrder) {
   const std::string text = compactTableFile(everyColumnType(), 0);
-  const size_t open = text.find("const Item_text = `\r\n");
+  const size_t open = text.find("var Item_text = [...]string{`\r\n");
   ASSERT_NE(open, std::string::npos) << text;
   EXPECT_EQ(text.substr(open),
-            "const Item_text = `\r\n"
+            "var Item_text = [...]string{`\r\n"
             "1\ttab\\there\t1\t31\t1.5\t1\t[\\x60x\\x60]\t&\t7\tgold\t0.5\t2\r\n"
             "2\t\t0\t0\t-0\t0\t\t-\t1\r\n"
-            "`\r\n");
+            "`}\r\n");
   // The referer to the table itself is linked at package initialisation.
   EXPECT_NE(text.find("var Item_Item_keys []int32\r\n"), std::string::npos);
   EXPECT_NE(text.find("\t\tItem_Item_keys[i] = r.readInt32()\r\n"), std::string::npos);
@@ -108,8 +109,59 @@ TEST(CompactRows, DecodeFunctionNamesTheFirstRecordsLine) {
   const int line = std::stoi(text.substr(at + call.size()));
   const std::vector<std::string> lines = test::textLines(text);
   ASSERT_GE(int(lines.size()), line);
-  EXPECT_EQ(lines[size_t(line - 2)], "const Item_text = `\r");
+  EXPECT_EQ(lines[size_t(line - 2)], "var Item_text = [...]string{`\r");
   EXPECT_EQ(lines[size_t(line - 1)].substr(0, 3), "1\tt");
+}
+
+// A table of `rows` rows whose key is the row's number; `inserted` adds a
+// row after the row of that number.
+std::vector<MemorySheet> numberedRows(int rows, int inserted = -1) {
+  MemorySheet sheet{"item", {{"编号", "名字"}, {"id", "name"}, {"unique", "string"}, {"", ""}}};
+  for (int r = 1; r <= rows; ++r) {
+    sheet.rows.push_back({std::to_string(r), "the item that stands in row " + std::to_string(r)});
+    if (r == inserted) sheet.rows.push_back({"99999999", "an added row"});
+  }
+  return {sheet};
+}
+
+// The lines of the record text, the part breaks included.
+std::vector<std::string> recordTextLines(const std::string& text) {
+  const std::vector<std::string> lines = test::textLines(text);
+  auto open = std::find(lines.begin(), lines.end(), "var Item_text = [...]string{`\r");
+  auto close = std::find(open, lines.end(), "`}\r");
+  EXPECT_NE(close, lines.end());
+  return {open + 1, close};
+}
+
+// The text is cut into parts of whole records between 16 KiB (the last part
+// aside) and 1 MiB (and a record), where the records say: an added row is
+// the one changed line, as no cut moves.
+TEST(CompactRows, PartsEndWhereTheRecordsSay) {
+  const std::vector<std::string> lines = recordTextLines(compactTableFile(numberedRows(60000), 0));
+  std::vector<size_t> part_bytes{0};
+  size_t records = 0;
+  for (const std::string& line : lines) {
+    if (line == "`, `\r") {
+      part_bytes.push_back(0);
+    } else {
+      part_bytes.back() += line.size();
+      ++records;
+    }
+  }
+  EXPECT_EQ(records, 60000u);
+  EXPECT_GE(part_bytes.size(), 4u);
+  for (size_t i = 0; i < part_bytes.size(); ++i) {
+    if (i + 1 < part_bytes.size()) EXPECT_GE(part_bytes[i], size_t(16 << 10)) << i;
+    EXPECT_LE(part_bytes[i], size_t(1 << 20) + 100) << i;
+  }
+  for (int inserted : {1, 777, 30000, 59999}) {
+    const std::vector<std::string> changed = recordTextLines(compactTableFile(numberedRows(60000, inserted), 0));
+    ASSERT_EQ(changed.size(), lines.size() + 1) << inserted;
+    size_t same_head = 0;
+    while (same_head < lines.size() && lines[same_head] == changed[same_head]) ++same_head;
+    EXPECT_TRUE(std::equal(lines.begin() + same_head, lines.end(), changed.begin() + same_head + 1)) << inserted;
+    EXPECT_EQ(changed[same_head], "99999999\tan added row\r") << inserted;
+  }
 }
 
 // Under the threshold the table file is the composite literal's, byte for byte.

@@ -14,8 +14,7 @@ import (
 )
 
 // compactRows reads a part of the records of a large table from the text
-// constant of its table file: one line per record, values separated by
-// tabs.
+// of its table file: one line per record, values separated by tabs.
 type compactRows struct {
 	file    string // the table file
 	line    int    // its line of the current record
@@ -26,29 +25,26 @@ type compactRows struct {
 	escaped bool   // whether the value read last holds a backslash
 }
 
-// compactParts cuts `text`, whose first record stands on `line` of `file`,
-// into parts of whole records; the text starts with the line end of the
-// constant's first line. It returns the parts and the number of records.
+// compactParts reads the parts of a large table's text, whose first record
+// stands on `line` of `file`: each part starts with the line end of the
+// line holding its opening backquote and holds whole records, and the next
+// part's first record stands one line after the part's last. It returns the
+// parts and the number of records.
 /*
-Parts of 8,192 records are decoded side by side (decodeCompactParts).
+The parts are decoded side by side (decodeCompactParts); the generator
+keeps them near 256 KiB.
 */
-func compactParts(file string, line int, text string) ([]*compactRows, int) {
-	if !strings.HasPrefix(text, "\n") {
-		(&compactRows{file: file, line: line}).fail("")
-	}
-	var parts []*compactRows
-	start, records := 1, 0
-	for pos := 1; pos < len(text); records++ {
-		end := strings.IndexByte(text[pos:], '\n')
-		if end < 0 {
-			end = len(text) - pos - 1
+func compactParts(file string, line int, texts []string) ([]*compactRows, int) {
+	parts := make([]*compactRows, len(texts))
+	records := 0
+	for k, text := range texts {
+		if !strings.HasPrefix(text, "\n") {
+			(&compactRows{file: file, line: line - 1}).fail("")
 		}
-		pos += end + 1
-		if (records+1)%8192 == 0 || pos >= len(text) {
-			first := len(parts) * 8192
-			parts = append(parts, &compactRows{file: file, line: line + first - 1, first: first, text: text[start:pos], done: true})
-			start = pos
-		}
+		n := strings.Count(text, "\n") - 1
+		parts[k] = &compactRows{file: file, line: line - 1, first: records, text: text[1:], done: true}
+		records += n
+		line += n + 1
 	}
 	return parts, records
 }

@@ -16,7 +16,7 @@ func TestLargeTablesAreCompact(t *testing.T) {
 		if err != nil {
 			t.Fatal(err)
 		}
-		if got := strings.Contains(string(text), "_text = `"); got != compact {
+		if got := strings.Contains(string(text), "compactParts("); got != compact {
 			t.Errorf("%s: compact form %v, want %v", file, got, compact)
 		}
 	}
