@@ -36,9 +36,9 @@ namespace defgen::table {
 // 20 MiB per 1,000 rows (bench/README.md).
 inline constexpr uint32_t kCompactRowsAbove = 10000;
 
-// The largest table file of the compact form. Go builds it in about 7 times
-// its size in memory (1.8 GiB and 27 s for the 280 MiB of W1(1,000,000),
-// bench/README.md): the bound keeps a build near 7 GiB, below what the
+// The largest table file of the compact form. Go builds it in about 6 times
+// its size in memory (1.6 GiB and 9 s for the 280 MiB of W1(1,000,000),
+// bench/README.md): the bound keeps a build near 6 GiB, below what the
 // literal's bound allows (kTableFileBound).
 inline constexpr uint64_t kCompactTableFileBound = uint64_t(1) << 30;  // 1 GiB
 
