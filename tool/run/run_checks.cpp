@@ -108,7 +108,7 @@ void recordTable(RunContext& ctx, const std::string& workbook_path, const std::s
   const std::string& table_name = schema.tableName();
   std::sort(values.keys.begin(), values.keys.end());
   ctx.tables[table_name] =
-      TableRecord{workbook_path, table_file_path, ctx.tables.size(), schema, std::move(values), linked_later};
+      TableRecord{workbook_path, table_file_path, ctx.tables.size(), schema, std::move(values), linked_later, nullptr};
   const auto& columns = schema.main().columns;
   for (size_t c = 0; c < columns.size(); ++c) {
     if (columns[c].named() && columns[c].base == BaseType::Referer) {
