@@ -390,7 +390,11 @@ Error parseSheetInSegments(const std::string& name, ByteSource& source, const Sh
 
   SegmentQueue queue(workers);
   std::deque<std::unique_ptr<Segment>>& segments = queue.segments();
-  const size_t ahead = std::clamp<size_t>(workers.threads() + 1, 2, 8);
+  // Segments cut ahead of the one joined next, each holding its bytes and
+  // rows until it is joined: with an inflater that keeps up with the
+  // parsers the queue stays full, so more than 6 bought no time and only
+  // memory (bench/README.md).
+  const size_t ahead = std::clamp<size_t>(workers.threads() + 1, 2, 6);
   for (;;) {
     while (segments.size() < ahead && !cutter.atEnd() && found) {
       Bytes bytes = cutter.cut(segment_bytes, found);
