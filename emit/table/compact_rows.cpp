@@ -1,10 +1,10 @@
 #include "emit/table/compact_rows.h"
 
 #include <algorithm>
-#include <charconv>
 #include <vector>
 
 #include "emit/go_literal.h"
+#include "emit/table/row_writer.h"
 #include "emit/table/value_text.h"
 #include "emit/template.h"
 #include "schema/decimal_integer.h"
@@ -78,12 +78,6 @@ constexpr std::string_view kLineEnd = "\r\n";
 
 // Rows per range formatted on a worker.
 constexpr uint32_t kRowsPerRange = 4096;
-
-void appendInt(std::string& out, int64_t value) {
-  char digits[24];
-  const auto written = std::to_chars(digits, digits + sizeof digits, value);
-  out.append(digits, written.ptr);
-}
 
 // The reader for a nested value of type `column`.
 std::string_view nestedReader(const Column& column) {
