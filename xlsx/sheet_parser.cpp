@@ -213,8 +213,7 @@ Error SheetParser::closeCell() {
     case CellType::Text: text = trimBlanks(cell_.value); break;
   }
   // A row past the recorded range is dropped when it closes: its texts
-  // would only take memory (and a reading in segments would store them
-  // again where a whole reading finds them stored in the column already).
+  // would only take memory and count against the keep limit.
   if (text.empty() || !row_.kept) return std::nullopt;
   const bool formatted = cell_.type == CellType::Number || cell_.type == CellType::Boolean;
   if (const NumberFormat* format = formatted ? context_.styles.format(cell_.style) : nullptr) {
