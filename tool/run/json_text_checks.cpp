@@ -75,22 +75,29 @@ void addGeneratedTypes(std::map<std::string, PackageName>& names, const Workbook
   for (const TopLevelName& other : topLevelNames(schema)) names.emplace(other.name, PackageName{});
 }
 
+// Calls `visit` with every declaration of row 4 of the run, in conversion
+// order.
+template <typename Visit>
+void forEachRowDeclaration(const RunContext& ctx, Visit visit) {
+  for (const TableRecord* table : inConversionOrder(ctx)) {
+    for (const SheetSchema& sheet : table->schema.sheets) {
+      for (const Column& column : sheet.columns) {
+        for (const GoDeclaration& declared : column.declarations) visit(declared);
+      }
+    }
+  }
+}
+
 // Every package-level name of the run with what it is: the row 4 texts'
 // names first where two places declare one (a claim refused that run).
 std::map<std::string, PackageName> packageNames(const RunContext& ctx) {
   std::map<std::string, PackageName> names;
-  for (const TableRecord* table : inConversionOrder(ctx)) {
-    for (const SheetSchema& sheet : table->schema.sheets) {
-      for (const Column& column : sheet.columns) {
-        for (const GoDeclaration& declared : column.declarations) {
-          if (!declared.packageLevel()) continue;
-          const bool type = declared.kind == GoDeclaration::Kind::Type;
-          names.emplace(declared.name,
-                        PackageName::of(type ? PackageName::What::RowType : PackageName::What::Other, type, &declared));
-        }
-      }
-    }
-  }
+  forEachRowDeclaration(ctx, [&](const GoDeclaration& declared) {
+    if (!declared.packageLevel()) return;
+    const bool type = declared.kind == GoDeclaration::Kind::Type;
+    names.emplace(declared.name,
+                  PackageName::of(type ? PackageName::What::RowType : PackageName::What::Other, type, &declared));
+  });
   for (const TableRecord* table : inConversionOrder(ctx)) addGeneratedTypes(names, table->schema);
   for (std::string_view common : commonFileNames()) {
     const bool type = common == "Update" || common == "HttpConfig" || common == "reloadTurn";
@@ -114,17 +121,11 @@ bool declaredType(const RunContext& ctx, const TableRecord& table, const GoTypeN
 // The types that row 4 gives a method Lock with a pointer receiver.
 std::set<std::string> lockTypes(const RunContext& ctx) {
   std::set<std::string> locks;
-  for (const auto& [name, table] : ctx.tables) {
-    for (const SheetSchema& sheet : table.schema.sheets) {
-      for (const Column& column : sheet.columns) {
-        for (const GoDeclaration& declared : column.declarations) {
-          if (declared.kind == GoDeclaration::Kind::Method && declared.name == "Lock" && declared.pointer_receiver) {
-            locks.insert(declared.receiver);
-          }
-        }
-      }
+  forEachRowDeclaration(ctx, [&](const GoDeclaration& declared) {
+    if (declared.kind == GoDeclaration::Kind::Method && declared.name == "Lock" && declared.pointer_receiver) {
+      locks.insert(declared.receiver);
     }
-  }
+  });
   return locks;
 }
 
